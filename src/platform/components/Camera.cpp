@@ -1,0 +1,46 @@
+#include "platform/components/Camera.h"
+
+#include "platform/core/Engine.h"
+
+namespace sw {
+
+Camera* Camera::main(Engine& engine) {
+  Camera* found = nullptr;
+  engine.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return true;
+    for (Component* c : o.components())
+      if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isMain && cam->enabled()) {
+        found = cam;
+        return false;
+      }
+    return true;
+  });
+  return found;
+}
+
+Vec3 Camera::screenToWorld(Vec3 s) const {
+  const Services& sv = engine().services();
+  const float w = static_cast<float>(sv.screenWidth), h = static_cast<float>(sv.screenHeight);
+  const float unitsPerPixel = 2 * halfHeight() / h;
+  const Vec3 cam = gameObject().position();
+  return {cam.x + (s.x - w / 2) * unitsPerPixel, cam.y + (s.y - h / 2) * unitsPerPixel, cam.z + s.z};
+}
+
+Vec3 Camera::worldToScreen(Vec3 p) const {
+  const Services& sv = engine().services();
+  const float w = static_cast<float>(sv.screenWidth), h = static_cast<float>(sv.screenHeight);
+  const float pixelsPerUnit = h / (2 * halfHeight());
+  const Vec3 cam = gameObject().position();
+  return {w / 2 + (p.x - cam.x) * pixelsPerUnit, h / 2 + (p.y - cam.y) * pixelsPerUnit, p.z - cam.z};
+}
+
+void Camera::bind(Binder<Camera>& b) {
+  b.field("orthographicSize", &Camera::orthographicSize);
+  b.field("zoomFactor", &Camera::zoomFactor);
+  b.field("background", &Camera::background);
+  b.field("isMain", &Camera::isMain);
+}
+
+SW_REGISTER_COMPONENT(Camera);
+
+}  // namespace sw

@@ -1,0 +1,434 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Registry.h"
+#include "platform/input/PointerInput.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/TweenManager.h"
+
+namespace sw {
+
+Engine::Engine()
+    : tweens_(std::make_unique<TweenManager>(*this)),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      input_(std::make_unique<PointerInput>(*this)) {
+  trace_.setClock(&time_, &frame_);
+}
+
+Engine::~Engine() {
+  // Tear down without running game steps: the process is ending, nothing may call out.
+  routines_.clear();
+  invokes_.clear();
+  for (auto& slot : objects_) slot.object.reset();
+  for (auto& slot : components_) slot.component.reset();
+}
+
+// --- objects and components ------------------------------------------------------------------
+
+GameObject& Engine::createObject(std::string name, GameObject* parent, bool active) {
+  uint32_t index;
+  if (!freeObjects_.empty()) {
+    index = freeObjects_.back();
+    freeObjects_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(objects_.size());
+    objects_.emplace_back();
+  }
+  auto& slot = objects_[index];
+  slot.object = std::make_unique<GameObject>(*this, SlotId{index, slot.gen}, std::move(name));
+  GameObject& o = *slot.object;
+  o.creationOrder = ++creationCounter_;
+  o.sceneIndex = scenes_->currentIndex();
+  o.activeSelf_ = active;
+  o.activeInHierarchy_ = active;
+  if (parent) {
+    o.parent_ = parent->id_;
+    parent->children_.push_back(o.id_);
+    o.activeInHierarchy_ = active && parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(o.id_);
+  }
+  return o;
+}
+
+Component& Engine::addComponent(GameObject& object, const ClassInfo& cls, bool awaken) {
+  uint32_t index;
+  if (!freeComponents_.empty()) {
+    index = freeComponents_.back();
+    freeComponents_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(components_.size());
+    components_.emplace_back();
+  }
+  auto& slot = components_[index];
+  slot.component = cls.create();
+  Component& c = *slot.component;
+  c.engine_ = this;
+  c.object_ = &object;
+  c.class_ = &cls;
+  c.id_ = SlotId{index, slot.gen};
+  object.components_.push_back(&c);
+  updateOrder_.push_back(c.id_);
+  if (awaken) awakenComponent(c);
+  return c;
+}
+
+void Engine::awakenComponent(Component& c) {
+  if (c.destroyed_ || c.awoken_ || !c.object_->activeInHierarchy()) return;
+  c.awoken_ = true;
+  guarded(&c, "Awake", [&] { c.awake(); });
+  if (!c.destroyed_ && c.enabled_ && c.object_->activeInHierarchy()) setEffectiveEnabled(c, true);
+}
+
+void Engine::setEffectiveEnabled(Component& c, bool on) {
+  if (c.enabledState_ == on || c.destroyed_) return;
+  c.enabledState_ = on;
+  if (on) {
+    if (!c.started_) pendingStart_.push_back(c.id_);
+    guarded(&c, "OnEnable", [&] { c.onEnable(); });
+  } else {
+    guarded(&c, "OnDisable", [&] { c.onDisable(); });
+  }
+}
+
+void Engine::activationChanged(GameObject& o) {
+  if (o.destroyed_) return;
+  GameObject* p = object(o.parent_);
+  const bool now = (!p || p->activeInHierarchy_) && o.activeSelf_;
+  if (now == o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = now;
+  // Copies: the steps below may add or remove components and children.
+  const std::vector<Component*> comps = o.components_;
+  for (Component* c : comps) {
+    if (o.activeInHierarchy_ != now) return;  // a step flipped it again and ran its own steps
+    if (c->destroyed_) continue;
+    if (now) {
+      if (!c->awoken_) awakenComponent(*c);
+      else if (c->enabled_) setEffectiveEnabled(*c, true);
+    } else {
+      setEffectiveEnabled(*c, false);
+    }
+  }
+  const std::vector<SlotId> kids = o.children_;
+  for (SlotId k : kids) {
+    if (o.activeInHierarchy_ != now) return;
+    GameObject* ko = object(k);
+    if (ko && ko->parent_ == o.id_) activationChanged(*ko);
+  }
+}
+
+void Engine::detachFromParent(GameObject& o) {
+  auto& list = o.parent_.isNull() ? roots_ : objects_[o.parent_.index].object->children_;
+  list.erase(std::remove(list.begin(), list.end(), o.id_), list.end());
+  o.parent_ = {};
+}
+
+void Engine::destroy(GameObject& o) {
+  if (o.destroyed_) return;
+  destroyRecursive(o, true);
+}
+
+void Engine::discard(GameObject& o) {
+  if (o.destroyed_) return;
+  destroyRecursive(o, false);
+}
+
+void Engine::destroyRecursive(GameObject& o, bool runLifecycle) {
+  if (o.destroyed_) return;
+  detachFromParent(o);
+  destroySubtree(o, runLifecycle);
+}
+
+void Engine::destroySubtree(GameObject& o, bool runLifecycle) {
+  o.destroyed_ = true;
+  const std::vector<SlotId> kids = o.children_;
+  for (SlotId k : kids)
+    if (GameObject* ko = object(k)) destroySubtree(*ko, runLifecycle);
+  const std::vector<Component*> comps = o.components_;
+  for (Component* c : comps) releaseComponent(*c, runLifecycle);
+  o.components_.clear();
+  tweens_->dropObject(o.id_);
+  input_->forget(o.id_);
+  auto& slot = objects_[o.id_.index];
+  slot.gen = slot.gen + 1 == 0 ? 1 : slot.gen + 1;
+  doomedObjects_.push_back(std::move(slot.object));
+}
+
+void Engine::destroy(Component& c) {
+  if (c.destroyed_) return;
+  auto& list = c.object_->components_;
+  list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+  releaseComponent(c, true);
+}
+
+void Engine::releaseComponent(Component& c, bool runLifecycle) {
+  if (c.destroyed_) return;
+  if (runLifecycle) {
+    setEffectiveEnabled(c, false);
+    if (c.awoken_) guarded(&c, "OnDestroy", [&] { c.onDestroy(); });
+  }
+  c.destroyed_ = true;
+  auto& slot = components_[c.id_.index];
+  slot.gen = slot.gen + 1 == 0 ? 1 : slot.gen + 1;
+  doomedComponents_.push_back(std::move(slot.component));
+}
+
+GameObject* Engine::object(SlotId id) const {
+  if (id.isNull() || id.index >= objects_.size()) return nullptr;
+  const auto& slot = objects_[id.index];
+  return slot.gen == id.gen ? slot.object.get() : nullptr;
+}
+
+Component* Engine::component(SlotId id) const {
+  if (id.isNull() || id.index >= components_.size()) return nullptr;
+  const auto& slot = components_[id.index];
+  return slot.gen == id.gen ? slot.component.get() : nullptr;
+}
+
+// --- lookups --------------------------------------------------------------------------------
+
+GameObject* Engine::findIn(GameObject& o, std::string_view name) const {
+  if (!o.activeInHierarchy_) return nullptr;
+  if (o.name_ == name) return &o;
+  for (SlotId k : o.children_)
+    if (GameObject* ko = object(k))
+      if (GameObject* hit = findIn(*ko, name)) return hit;
+  return nullptr;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  for (SlotId r : roots_)
+    if (GameObject* o = object(r))
+      if (GameObject* hit = findIn(*o, name)) return hit;
+  return nullptr;
+}
+
+GameObject* Engine::findByPath(std::string_view path) const {
+  auto next = [&](std::string_view& rest) {
+    const size_t slash = rest.find('/');
+    std::string_view seg = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    return seg;
+  };
+  std::string_view rest = path;
+  const std::string_view first = next(rest);
+  GameObject* cur = nullptr;
+  for (SlotId r : roots_) {  // an active root of that name first, else any
+    GameObject* o = object(r);
+    if (o && o->name_ == first && (o->activeSelf_ || !cur)) {
+      cur = o;
+      if (o->activeSelf_) break;
+    }
+  }
+  while (cur && !rest.empty()) {
+    const std::string_view seg = next(rest);
+    const bool numeric = !seg.empty() && std::all_of(seg.begin(), seg.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    GameObject* found = nullptr;
+    if (numeric) {
+      const int i = std::stoi(std::string(seg));
+      if (i < cur->childCount()) found = object(cur->children_[static_cast<size_t>(i)]);
+    }
+    if (!found)
+      for (SlotId k : cur->children_)
+        if (GameObject* ko = object(k); ko && ko->name_ == seg) {
+          found = ko;
+          break;
+        }
+    cur = found;
+  }
+  return cur;
+}
+
+bool Engine::forEachIn(GameObject& o, const std::function<bool(GameObject&)>& visit) const {
+  if (!visit(o)) return false;
+  const std::vector<SlotId> kids = o.children_;
+  for (SlotId k : kids)
+    if (GameObject* ko = object(k))
+      if (!forEachIn(*ko, visit)) return false;
+  return true;
+}
+
+void Engine::forEachObject(const std::function<bool(GameObject&)>& visit) const {
+  const std::vector<SlotId> rs = roots_;
+  for (SlotId r : rs)
+    if (GameObject* o = object(r))
+      if (!forEachIn(*o, visit)) return;
+}
+
+Component* Engine::findObjectOfType(std::string_view className) const {
+  Component* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return true;
+    found = o.getComponent(className);
+    return found == nullptr;
+  });
+  return found;
+}
+
+// --- named calls ------------------------------------------------------------------------------
+
+bool Engine::callMethod(Component& c, std::string_view method, const ObjectRef& arg) {
+  const MethodInfo* m = c.class_->method(method);
+  if (!m) return false;
+  guarded(&c, method, [&] { m->call(c, arg); });
+  return true;
+}
+
+bool Engine::sendMessage(GameObject& target, std::string_view method, const ObjectRef& arg) {
+  bool reached = false;
+  const std::vector<Component*> comps = target.components_;
+  for (Component* c : comps) {
+    if (c->destroyed_) continue;
+    reached |= callMethod(*c, method, arg);
+  }
+  if (!reached) trace_.log("named call " + std::string(method) + " on \"" + target.name_ + "\" reached nobody");
+  return reached;
+}
+
+void Engine::invoke(Component& c, std::string_view method, float seconds) {
+  invokes_.push_back(Invoke{c.id_, std::string(method), time_ + std::max(0.0f, seconds), ++seq_});
+}
+
+void Engine::cancelInvoke(Component& c, std::string_view method) {
+  std::erase_if(invokes_, [&](const Invoke& i) { return i.component == c.id_ && (method.empty() || i.method == method); });
+}
+
+bool Engine::isInvoking(const Component& c, std::string_view method) const {
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const Invoke& i) { return i.component == c.id_ && (method.empty() || i.method == method); });
+}
+
+void Engine::startRoutine(Component& c, std::string_view name, Routine routine) {
+  if (!routine.valid()) return;
+  routines_.push_back(RoutineEntry{c.id_, std::string(name), std::move(routine), ++seq_});
+  const size_t at = routines_.size() - 1;
+  // Runs to its first wait now, as the game expects of a routine start.
+  const uint64_t seq = routines_[at].seq;
+  guarded(&c, name, [&] { routines_[at].routine.resume(&time_); });
+  for (auto& r : routines_)
+    if (r.seq == seq && r.routine.done()) r.component = {};
+}
+
+bool Engine::startRoutine(Component& c, std::string_view name) {
+  const RoutineInfo* r = c.class_->routine(name);
+  if (!r) {
+    trace_.log("routine " + std::string(name) + " not found on " + c.class_->name);
+    return false;
+  }
+  Routine routine;
+  if (!guarded(&c, name, [&] { routine = r->make(c); })) return false;
+  startRoutine(c, name, std::move(routine));
+  return true;
+}
+
+void Engine::stopRoutine(Component& c, std::string_view name) {
+  // Only marked here: the routine may be the one running right now.
+  for (auto& r : routines_)
+    if (r.component == c.id_ && r.name == name) r.component = {};
+}
+
+void Engine::stopAllRoutines(Component& c) {
+  for (auto& r : routines_)
+    if (r.component == c.id_) r.component = {};
+}
+
+void Engine::reportError(const Component* c, std::string_view method, std::string_view what) {
+  std::string text = scenes_->currentName();
+  if (c) {
+    text += " / " + (c->object_ ? c->object_->name_ : std::string("?")) + " / " + c->class_->name;
+  }
+  text += " / ";
+  text += method;
+  text += ": ";
+  text += what;
+  trace_.error(text);
+}
+
+// --- the step ---------------------------------------------------------------------------------
+
+void Engine::step() {
+  time_ += kStep * timeScale_;
+  ++frame_;
+  for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
+  input_->dispatch();
+  runStarts();
+  runUpdates();
+  runInvokes();
+  runRoutines();
+  tweens_->update(deltaTime());
+  runGUI();
+  freeDestroyed();
+  scenes_->applyPendingLoad();
+}
+
+void Engine::runStarts() {
+  std::vector<SlotId> pending;
+  pending.swap(pendingStart_);
+  for (SlotId id : pending) {
+    Component* c = component(id);
+    if (!c || c->started_ || !c->enabledState_) continue;
+    c->started_ = true;
+    guarded(c, "Start", [&] { c->start(); });
+  }
+}
+
+void Engine::runUpdates() {
+  const size_t n = updateOrder_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = component(updateOrder_[i]);
+    if (c && c->started_ && c->enabledState_) guarded(c, "Update", [&] { c->update(); });
+  }
+}
+
+void Engine::runInvokes() {
+  if (invokes_.empty()) return;
+  std::vector<Invoke> due;
+  std::erase_if(invokes_, [&](Invoke& i) {
+    if (i.due > time_ + 1e-9) return false;
+    due.push_back(std::move(i));
+    return true;
+  });
+  std::sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  for (const Invoke& i : due) {
+    Component* c = component(i.component);
+    if (!c) continue;  // its component was destroyed: the call goes with it
+    if (!callMethod(*c, i.method)) trace_.log("delayed call " + i.method + " not found on " + c->class_->name);
+  }
+}
+
+void Engine::runRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = component(routines_[i].component);
+    if (!c || routines_[i].routine.done()) {
+      routines_[i].component = {};
+      continue;
+    }
+    if (!routines_[i].routine.ready(time_)) continue;
+    const bool ok = guarded(c, routines_[i].name, [&] { routines_[i].routine.resume(&time_); });
+    if (!ok || routines_[i].routine.done()) routines_[i].component = {};
+  }
+  std::erase_if(routines_, [&](const RoutineEntry& r) { return component(r.component) == nullptr; });
+}
+
+void Engine::runGUI() {
+  const size_t n = updateOrder_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = component(updateOrder_[i]);
+    if (c && c->started_ && c->enabledState_) guarded(c, "OnGUI", [&] { c->onGUI(); });
+  }
+}
+
+void Engine::freeDestroyed() {
+  if (doomedObjects_.empty() && doomedComponents_.empty()) return;
+  std::erase_if(routines_, [&](const RoutineEntry& r) { return component(r.component) == nullptr; });
+  std::erase_if(invokes_, [&](const Invoke& i) { return component(i.component) == nullptr; });
+  std::erase_if(updateOrder_, [&](SlotId id) { return component(id) == nullptr; });
+  for (auto& o : doomedObjects_) freeObjects_.push_back(o->id_.index);
+  for (auto& c : doomedComponents_) freeComponents_.push_back(c->id_.index);
+  doomedComponents_.clear();
+  doomedObjects_.clear();
+}
+
+}  // namespace sw

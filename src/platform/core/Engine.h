@@ -1,0 +1,221 @@
+#pragma once
+// The engine: owns every object and component, runs the fixed-step frame, and carries the
+// named calls, delayed calls and routines that game code uses to talk across objects.
+//
+// One step (Engine::step), in order:
+//   1. game time advances by 1/60 s times the time scale; the frame counter by one
+//   2. frame hooks (backends: downloads, ad network)
+//   3. pointer events (down, drag, up) to the picked object
+//   4. start of components that have not started
+//   5. update of every enabled component on an active object, in creation order
+//   6. due delayed calls, then due routine steps
+//   7. tweens
+//   8. onGUI
+//   9. destroyed objects are freed; a requested scene load happens
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Services.h"
+#include "platform/core/Trace.h"
+
+namespace sw {
+
+struct ClassInfo;
+class TweenManager;
+class SceneManager;
+class PointerInput;
+
+class Engine {
+ public:
+  static constexpr double kStep = 1.0 / 60.0;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- objects and components -----------------------------------------------------------
+  /// A new object, under `parent` or at the root. No component exists yet, so nothing runs.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr, bool active = true);
+  /// Adds a component of a registered class. Its awake runs at once when the object is active
+  /// in the hierarchy (otherwise at the object's first activation), then onEnable.
+  /// Pass awaken=false to set fields first and call awakenComponent later (the scene loader).
+  Component& addComponent(GameObject& object, const ClassInfo& cls, bool awaken = true);
+  template <class T>
+  T& addComponent(GameObject& object);
+  /// Runs awake/onEnable of a component added with awaken=false, if its object is active.
+  void awakenComponent(Component& c);
+  /// Destroys the object and its children now: their handles read as missing at once,
+  /// onDisable/onDestroy run, and memory is freed at the end of the step.
+  void destroy(GameObject& object);
+  void destroy(Component& component);
+  /// Destroys an object without running any lifecycle step (a scene that failed to load).
+  void discard(GameObject& object);
+
+  GameObject* object(SlotId id) const;
+  Component* component(SlotId id) const;
+  const std::vector<SlotId>& roots() const { return roots_; }
+
+  // --- lookups ----------------------------------------------------------------------------
+  /// First active object with this name (roots in order, depth first).
+  GameObject* find(std::string_view name) const;
+  /// A path of names and child indices from a root: "KiteMenu/3", "Canvas/Holder/0".
+  GameObject* findByPath(std::string_view path) const;
+  /// First component of class T on an active object.
+  template <class T>
+  T* findObjectOfType() const;
+  /// Same, by registered class name (or a base class's).
+  Component* findObjectOfType(std::string_view className) const;
+  /// Visits every live object, depth first from the roots; `visit` returns false to stop.
+  void forEachObject(const std::function<bool(GameObject&)>& visit) const;
+
+  // --- named calls ---------------------------------------------------------------------------
+  /// Calls `method` on every component of `target` that has it (disabled ones included).
+  /// Returns false (and logs one line) when no component has it.
+  bool sendMessage(GameObject& target, std::string_view method, const ObjectRef& arg = {});
+  /// Calls `method` on one component; false when it has no such method.
+  bool callMethod(Component& c, std::string_view method, const ObjectRef& arg = {});
+  void invoke(Component& c, std::string_view method, float seconds);
+  void cancelInvoke(Component& c, std::string_view method = {});
+  bool isInvoking(const Component& c, std::string_view method) const;
+  int pendingInvokeCount() const { return static_cast<int>(invokes_.size()); }
+  bool startRoutine(Component& c, std::string_view name);
+  void startRoutine(Component& c, std::string_view name, Routine routine);
+  void stopRoutine(Component& c, std::string_view name);
+  void stopAllRoutines(Component& c);
+  int runningRoutineCount() const { return static_cast<int>(routines_.size()); }
+
+  // --- time ----------------------------------------------------------------------------------
+  double time() const { return time_; }
+  float deltaTime() const { return static_cast<float>(kStep * timeScale_); }
+  uint64_t frame() const { return frame_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  /// Runs one fixed step (see the top of this file).
+  void step();
+  /// Registers work that runs at the start of every step (download polls, the ad network).
+  void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+
+  // --- subsystems ------------------------------------------------------------------------------
+  TweenManager& tweens() { return *tweens_; }
+  SceneManager& scenes() { return *scenes_; }
+  PointerInput& input() { return *input_; }
+  Services& services() { return services_; }
+  Trace& trace() { return trace_; }
+  void log(std::string_view text) { trace_.log(text); }
+
+  /// Runs `fn` as an entry point of component `c`: anything it throws is logged with scene,
+  /// object, component and `method`, and ends just this call. Returns false when it threw.
+  template <class F>
+  bool guarded(const Component* c, std::string_view method, F&& fn);
+  void reportError(const Component* c, std::string_view method, std::string_view what);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct ObjectSlot {
+    uint32_t gen = 1;
+    std::unique_ptr<GameObject> object;
+  };
+  struct ComponentSlot {
+    uint32_t gen = 1;
+    std::unique_ptr<Component> component;
+  };
+  struct Invoke {
+    SlotId component;
+    std::string method;
+    double due;
+    uint64_t seq;
+  };
+  struct RoutineEntry {
+    SlotId component;
+    std::string name;
+    Routine routine;
+    uint64_t seq;
+  };
+
+  void setEffectiveEnabled(Component& c, bool on);
+  void activationChanged(GameObject& o);  // after activeInHierarchy changed for o's subtree
+  void destroyRecursive(GameObject& o, bool runLifecycle);
+  void destroySubtree(GameObject& o, bool runLifecycle);
+  void releaseComponent(Component& c, bool runLifecycle);
+  void runStarts();
+  void runUpdates();
+  void runInvokes();
+  void runRoutines();
+  void runGUI();
+  void freeDestroyed();
+  void detachFromParent(GameObject& o);
+  GameObject* findIn(GameObject& o, std::string_view name) const;
+  bool forEachIn(GameObject& o, const std::function<bool(GameObject&)>& visit) const;
+
+  std::vector<ObjectSlot> objects_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<ComponentSlot> components_;
+  std::vector<uint32_t> freeComponents_;
+  std::vector<SlotId> roots_;
+  std::vector<SlotId> updateOrder_;  // components in creation order
+  std::vector<SlotId> pendingStart_;
+  std::vector<std::unique_ptr<GameObject>> doomedObjects_;
+  std::vector<std::unique_ptr<Component>> doomedComponents_;
+  std::vector<Invoke> invokes_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<std::function<void()>> frameHooks_;
+  uint64_t seq_ = 0;
+  uint64_t creationCounter_ = 0;
+
+  double time_ = 0;
+  uint64_t frame_ = 0;
+  float timeScale_ = 1;
+
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<PointerInput> input_;
+  Services services_;
+  Trace trace_;
+};
+
+template <class F>
+bool Engine::guarded(const Component* c, std::string_view method, F&& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    reportError(c, method, e.what());
+  }
+  return false;
+}
+
+}  // namespace sw
+
+#include "platform/core/Registry.h"
+
+namespace sw {
+
+template <class T>
+T& Engine::addComponent(GameObject& object) {
+  const ClassInfo* cls = Registry::instance().find(typeid(T));
+  if (!cls) throw DataError("component class not registered");
+  return static_cast<T&>(addComponent(object, *cls));
+}
+
+template <class T>
+T* Engine::findObjectOfType() const {
+  T* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return true;
+    found = o.getComponent<T>();
+    return found == nullptr;
+  });
+  return found;
+}
+
+}  // namespace sw

@@ -1,0 +1,107 @@
+#include "platform/core/GameObject.h"
+
+#include <charconv>
+
+#include "platform/core/Engine.h"
+
+namespace sw {
+
+GameObject* ObjectRef::get() const { return engine_ ? engine_->object(id_) : nullptr; }
+
+GameObject& ObjectRef::operator*() const {
+  GameObject* o = get();
+  if (!o) throw MissingReference(id_.isNull() ? "object reference not set" : "object was destroyed");
+  return *o;
+}
+
+Component* ComponentRef::get() const { return engine_ ? engine_->component(id_) : nullptr; }
+
+GameObject::GameObject(Engine& engine, SlotId id, std::string name)
+    : engine_(&engine), id_(id), name_(std::move(name)) {}
+
+void GameObject::setActive(bool active) {
+  if (destroyed_ || activeSelf_ == active) return;
+  activeSelf_ = active;
+  engine_->activationChanged(*this);
+}
+
+ObjectRef GameObject::parent() const { return ObjectRef(engine_, parent_); }
+
+GameObject& GameObject::child(int index) const {
+  if (index < 0 || index >= childCount())
+    throw MissingReference("child " + std::to_string(index) + " of \"" + name_ + "\" does not exist (it has " +
+                           std::to_string(childCount()) + ")");
+  return *engine_->object(children_[static_cast<size_t>(index)]);
+}
+
+ObjectRef GameObject::childRef(int index) const { return child(index).ref(); }
+
+void GameObject::setParent(GameObject* parent) {
+  engine_->detachFromParent(*this);
+  if (parent) {
+    parent_ = parent->id_;
+    parent->children_.push_back(id_);
+  } else {
+    parent_ = {};
+    engine_->roots_.push_back(id_);
+  }
+  engine_->activationChanged(*this);
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+  for (SlotId c : children_) {
+    GameObject* o = engine_->object(c);
+    if (!o) continue;
+    if (o->name_ == name) return o;
+    if (GameObject* deeper = o->findChild(name)) return deeper;
+  }
+  return nullptr;
+}
+
+Vec3 GameObject::position() const {
+  GameObject* p = engine_->object(parent_);
+  return p ? p->localToWorld(transform_.localPosition) : transform_.localPosition;
+}
+
+void GameObject::setPosition(Vec3 world) {
+  GameObject* p = engine_->object(parent_);
+  transform_.localPosition = p ? p->worldToLocal(world) : world;
+}
+
+Quat GameObject::rotation() const {
+  GameObject* p = engine_->object(parent_);
+  return p ? p->rotation() * transform_.localRotation : transform_.localRotation;
+}
+
+void GameObject::setRotation(Quat world) {
+  GameObject* p = engine_->object(parent_);
+  transform_.localRotation = p ? p->rotation().inverse() * world : world;
+}
+
+Vec3 GameObject::lossyScale() const {
+  GameObject* p = engine_->object(parent_);
+  return p ? scaled(p->lossyScale(), transform_.localScale) : transform_.localScale;
+}
+
+Vec3 GameObject::localToWorld(Vec3 local) const {
+  return position() + rotation().rotate(scaled(lossyScale(), local));
+}
+
+Vec3 GameObject::worldToLocal(Vec3 world) const {
+  return unscaled(rotation().inverse().rotate(world - position()), lossyScale());
+}
+
+void GameObject::markSurvivesSceneLoad() {
+  GameObject* root = this;
+  while (GameObject* p = engine_->object(root->parent_)) root = p;
+  root->survives_ = true;
+}
+
+Component* GameObject::getComponent(std::string_view className) const {
+  for (Component* c : components_) {
+    if (c->className() == className) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace sw

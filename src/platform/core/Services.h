@@ -1,0 +1,40 @@
+#pragma once
+// The outside world as the game sees it. The app (window, headless runner, tests) fills this
+// in; game code reaches it through Engine::services(). A null service means "not available"
+// and the code that needs it logs and carries on.
+#include <string>
+
+namespace sw {
+
+class SettingsStore;
+class AnalyticsLog;
+class RemoteSettings;
+class LinkOpener;
+class GameConfig;
+class AudioBackend;
+class Keyboard;
+class AdNetwork;
+class HttpClient;
+class PictureSource;
+
+struct Services {
+  SettingsStore* store = nullptr;
+  AnalyticsLog* analytics = nullptr;
+  RemoteSettings* remote = nullptr;
+  LinkOpener* links = nullptr;
+  GameConfig* config = nullptr;
+  AudioBackend* audio = nullptr;
+  Keyboard* keyboard = nullptr;
+  AdNetwork* ads = nullptr;
+  HttpClient* http = nullptr;
+  PictureSource* pictures = nullptr;  // sizes of pictures, for sprite bounds
+
+  bool internetReachable = true;
+  bool quitRequested = false;
+  std::string packageId;
+  bool portrait = false;  // screen orientation
+  int screenWidth = 1600;  // pixels of the drawable area
+  int screenHeight = 900;
+};
+
+}  // namespace sw

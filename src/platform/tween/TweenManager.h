@@ -1,0 +1,79 @@
+#pragma once
+// One manager for every tween of the engine. Tweens are stored contiguously and stepped in
+// one pass; an object holds at most one tween per kind (a new one of the same kind replaces
+// it, or is dropped when identical), so per-kind lookups go straight through the object.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/tween/Ease.h"
+
+namespace sw {
+
+class Engine;
+class GameObject;
+
+enum class TweenKind : uint8_t { MoveTo, MoveBy, ScaleTo, ScaleBy, RotateTo, RotateBy, Count };
+enum class LoopMode : uint8_t { None, Loop, PingPong };
+
+enum Axis : uint8_t { AxisX = 1, AxisY = 2, AxisZ = 4, AxisXY = 3, AxisAll = 7 };
+
+/// A tween request: move, scale or rotate an object to a target or by an amount.
+struct TweenRequest {
+  TweenKind kind = TweenKind::MoveTo;
+  Vec3 value;                // target (to) or amount (by); rotations in degrees (euler)
+  uint8_t axes = AxisAll;    // axes the request sets; the others keep their current values
+  float duration = 1;        // seconds; 0 jumps to the end on the next step
+  float delay = 0;
+  Ease ease = Ease::EaseOutExpo;
+  LoopMode loop = LoopMode::None;  // a ping-pong runs forever
+  bool local = false;              // moves and rotations are in world space unless set
+  ObjectRef callbackTarget;        // completion callback: named call `callback` on this object
+  std::string callback;
+
+  friend bool operator==(const TweenRequest&, const TweenRequest&) = default;
+};
+
+class TweenManager {
+ public:
+  explicit TweenManager(Engine& engine);
+
+  /// Starts a tween on `object`. A running tween of the same kind is replaced when any value
+  /// differs; when identical the new request is dropped and false is returned.
+  bool start(GameObject& object, const TweenRequest& request);
+  /// Number of tweens of that kind on the object (0 or 1), paused ones included.
+  int count(const GameObject& object, TweenKind kind) const;
+  void pause(GameObject& object, TweenKind kind);
+  void resume(GameObject& object, TweenKind kind);
+  void stop(GameObject& object, TweenKind kind);
+  void stopAll(GameObject& object);
+  /// Advances every tween by `dt` seconds. Finished tweens deliver their end value and fire
+  /// their callback exactly once, even when `dt` goes far past the end.
+  void update(float dt);
+  /// Drops every tween of a destroyed object without callbacks.
+  void dropObject(SlotId object);
+  size_t size() const { return tweens_.size(); }
+
+ private:
+  struct Tween {
+    SlotId object;
+    TweenRequest request;
+    float elapsed = 0;  // seconds since the start, delay included
+    Vec3 from;          // captured when the delay has passed
+    Vec3 target;        // absolute end value
+    bool begun = false;
+    bool paused = false;
+    bool forward = true;  // ping-pong leg
+  };
+  void removeAt(size_t i);
+  void apply(GameObject& o, const Tween& t, float progress) const;
+  Vec3 current(const GameObject& o, const TweenRequest& r) const;
+
+  Engine& engine_;
+  std::vector<Tween> tweens_;
+  std::vector<size_t> finished_;  // reused each step, never shrunk
+};
+
+}  // namespace sw
