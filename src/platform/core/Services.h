@@ -15,7 +15,6 @@ class AudioBackend;
 class Keyboard;
 class AdNetwork;
 class HttpClient;
-class PictureSource;
 
 struct Services {
   SettingsStore* store = nullptr;
@@ -27,7 +26,6 @@ struct Services {
   Keyboard* keyboard = nullptr;
   AdNetwork* ads = nullptr;
   HttpClient* http = nullptr;
-  PictureSource* pictures = nullptr;  // sizes of pictures, for sprite bounds
 
   bool internetReachable = true;
   bool quitRequested = false;
