@@ -33,7 +33,7 @@ void Component::startCoroutine(std::string_view name, Routine routine) {
 void Component::stopCoroutine(std::string_view name) { engine_->stopRoutine(*this, name); }
 void Component::stopAllCoroutines() { engine_->stopAllRoutines(*this); }
 void Component::log(std::string_view text) const { engine_->log(text); }
-double Component::time() const { return engine_->time(); }
+double Component::gameTime() const { return engine_->time(); }
 float Component::deltaTime() const { return engine_->deltaTime(); }
 
 }  // namespace sw

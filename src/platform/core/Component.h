@@ -75,7 +75,7 @@ class Component {
   /// A diagnostic line in the engine's log (the trace's `log` lines).
   void log(std::string_view text) const;
   /// Game time in seconds (scaled) and the frame's step.
-  double time() const;
+  double gameTime() const;
   float deltaTime() const;
 
   /// Sets the enabled flag without running any step (the scene loader, before awake).
