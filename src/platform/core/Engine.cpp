@@ -301,13 +301,12 @@ bool Engine::isInvoking(const Component& c, std::string_view method) const {
 
 void Engine::startRoutine(Component& c, std::string_view name, Routine routine) {
   if (!routine.valid()) return;
-  routines_.push_back(RoutineEntry{c.id_, std::string(name), std::move(routine), ++seq_});
+  const std::string ownName(name);  // `name` may point into the list that grows below
+  routines_.push_back(RoutineEntry{c.id_, ownName, std::move(routine), ++seq_, frame_});
   const size_t at = routines_.size() - 1;
   // Runs to its first wait now, as the game expects of a routine start.
-  const uint64_t seq = routines_[at].seq;
-  guarded(&c, name, [&] { routines_[at].routine.resume(&time_); });
-  for (auto& r : routines_)
-    if (r.seq == seq && r.routine.done()) r.component = {};
+  const bool ok = guarded(&c, ownName, [&] { routines_[at].routine.resume(&time_); });
+  if (!ok || routines_[at].routine.done()) routines_[at].component = {};
 }
 
 bool Engine::startRoutine(Component& c, std::string_view name) {
@@ -383,17 +382,23 @@ void Engine::runUpdates() {
 
 void Engine::runInvokes() {
   if (invokes_.empty()) return;
-  std::vector<Invoke> due;
-  std::erase_if(invokes_, [&](Invoke& i) {
-    if (i.due > time_ + 1e-9) return false;
-    due.push_back(std::move(i));
-    return true;
-  });
-  std::sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-  for (const Invoke& i : due) {
-    Component* c = component(i.component);
+  struct Due {
+    double due;
+    uint64_t seq;
+  };
+  std::vector<Due> due;
+  for (const Invoke& i : invokes_)
+    if (i.due <= time_ + 1e-9) due.push_back({i.due, i.seq});
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  for (const Due& d : due) {
+    // Looked up again each time: an earlier call in this step may have cancelled this one.
+    auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const Invoke& i) { return i.seq == d.seq; });
+    if (it == invokes_.end()) continue;
+    const Invoke call = std::move(*it);
+    invokes_.erase(it);
+    Component* c = component(call.component);
     if (!c) continue;  // its component was destroyed: the call goes with it
-    if (!callMethod(*c, i.method)) trace_.log("delayed call " + i.method + " not found on " + c->class_->name);
+    if (!callMethod(*c, call.method)) trace_.log("delayed call " + call.method + " not found on " + c->class_->name);
   }
 }
 
@@ -405,8 +410,11 @@ void Engine::runRoutines() {
       routines_[i].component = {};
       continue;
     }
-    if (!routines_[i].routine.ready(time_)) continue;
-    const bool ok = guarded(c, routines_[i].name, [&] { routines_[i].routine.resume(&time_); });
+    // A routine that already ran in this step (started by an update) waits for the next one.
+    if (routines_[i].lastFrame == frame_ || !routines_[i].routine.ready(time_)) continue;
+    routines_[i].lastFrame = frame_;
+    const std::string name = routines_[i].name;  // the list may grow while it runs
+    const bool ok = guarded(c, name, [&] { routines_[i].routine.resume(&time_); });
     if (!ok || routines_[i].routine.done()) routines_[i].component = {};
   }
   std::erase_if(routines_, [&](const RoutineEntry& r) { return component(r.component) == nullptr; });

@@ -140,6 +140,7 @@ class Engine {
     std::string name;
     Routine routine;
     uint64_t seq;
+    uint64_t lastFrame;  // the step it last ran in
   };
 
   void setEffectiveEnabled(Component& c, bool on);

@@ -12,10 +12,10 @@ namespace sw {
 void PointerInput::pointerDown(Vec2 screen) { events_.push_back({Kind::Down, screen}); }
 
 void PointerInput::pointerMove(Vec2 screen) {
-  // Moves between transitions still count; a move while a down waits in the queue is kept
-  // for after it.
+  // With nothing queued the move applies at once; behind a queued press or release it waits
+  // its turn, so that it cannot shift where that press lands.
   if (events_.empty()) position_ = screen;
-  else events_.back().at = screen;
+  else events_.push_back({Kind::Move, screen});
 }
 
 void PointerInput::pointerUp() { events_.push_back({Kind::Up, events_.empty() ? position_ : events_.back().at}); }
@@ -73,6 +73,10 @@ void PointerInput::dispatch() {
   backThisStep_ = pendingBack_;
   pendingBack_ = false;
 
+  while (!events_.empty() && events_.front().kind == Kind::Move) {
+    position_ = events_.front().at;
+    events_.pop_front();
+  }
   if (!events_.empty()) {
     const Event e = events_.front();
     events_.pop_front();

@@ -43,7 +43,7 @@ class PointerInput {
   void forget(SlotId object);
 
  private:
-  enum class Kind { Down, Up };
+  enum class Kind { Move, Down, Up };
   struct Event {
     Kind kind;
     Vec2 at;
