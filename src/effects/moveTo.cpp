@@ -1,0 +1,54 @@
+#include "effects/moveTo.h"
+
+#include "platform/core/Engine.h"
+
+namespace sw {
+
+Vec3 MoveSettings::motionValue(const GameObject& object) const {
+  const Vec3 here = object.position();
+  const float x = freezXpos && !freezYpos ? here.x : xPos;
+  const float y = freezYpos ? here.y : yPos;
+  return {x, y, 0};
+}
+
+TweenRequest MoveSettings::move(TweenKind kind, Vec3 value, float seconds, LoopMode loop) {
+  TweenRequest r;
+  r.kind = kind;
+  r.value = value;
+  r.axes = AxisXY;
+  r.duration = seconds;
+  r.ease = Ease::Linear;
+  r.loop = loop;
+  return r;
+}
+
+TweenRequest MoveSettings::slideOut(const GameObject& object, float x) {
+  return move(TweenKind::MoveTo, {x, object.position().y, 0}, 1, LoopMode::None);
+}
+
+// Enable and start both land here on the first activation; the second request is the same
+// tween and the tween manager drops it, so the object moves once.
+void moveTo::startMotion() {
+  const Vec3 v = motionValue(gameObject());
+  auto& tweens = engine().tweens();
+  if (MoveByFlag) tweens.start(gameObject(), move(TweenKind::MoveBy, v, time, LoopMode::None));
+  else if (MoveByFlagInLoop) tweens.start(gameObject(), move(TweenKind::MoveBy, v, time, LoopMode::PingPong));
+  else if (MoveToFlagInLoop) tweens.start(gameObject(), move(TweenKind::MoveTo, v, time, LoopMode::PingPong));
+  else if (MoveToFlag) tweens.start(gameObject(), move(TweenKind::MoveTo, v, time, LoopMode::None));
+}
+
+void moveTo::start() { startMotion(); }
+
+void moveTo::onEnable() {
+  if (setCustomStartingPosition) gameObject().setLocalPosition({CustomXPos, CustomYPos, 0});
+  startMotion();
+  // Both slide-outs are move-to tweens, so with both flags the right one replaces the left.
+  if (MoveOutOfScreen) engine().tweens().start(gameObject(), slideOut(gameObject(), -10));
+  if (MoveOutOfScreenRight) engine().tweens().start(gameObject(), slideOut(gameObject(), 5));
+}
+
+void moveTo::bind(Binder<moveTo>& b) { bindSettings(b); }
+
+SW_REGISTER_COMPONENT(moveTo);
+
+}  // namespace sw

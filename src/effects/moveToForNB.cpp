@@ -1,0 +1,26 @@
+#include "effects/moveToForNB.h"
+
+#include "platform/core/Engine.h"
+#include "platform/tween/TweenManager.h"
+
+namespace sw {
+
+void moveToForNB::slideIn() {
+  const float x = BackBtn_Flag ? -2.39f : 2.58f;
+  TweenRequest r;
+  r.kind = TweenKind::MoveTo;
+  r.value = {x, gameObject().position().y, 0};
+  r.axes = AxisXY;
+  r.duration = 0.5f;
+  r.ease = Ease::Linear;
+  engine().tweens().start(gameObject(), r);
+}
+
+void moveToForNB::start() { slideIn(); }
+void moveToForNB::onEnable() { slideIn(); }
+
+void moveToForNB::bind(Binder<moveToForNB>& b) { b.field("BackBtn_Flag", &moveToForNB::BackBtn_Flag); }
+
+SW_REGISTER_COMPONENT(moveToForNB);
+
+}  // namespace sw

@@ -1,0 +1,31 @@
+#pragma once
+// A plain draggable object: follows the finger, but only while the follow position stays
+// strictly inside the world rectangle -5 < x < 5, -3 < y < 5; outside it the object waits
+// where it was last moved. No target, no sound, no release handling.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "tools/ToolModel.h"
+
+namespace sw {
+
+template <class T>
+class Binder;
+
+class DragObject : public Component {
+ public:
+  Vec3 screenPoint;  // at pick-up; not read
+  Vec3 offset;       // grab offset
+
+  /// True when a follow position lies strictly inside the rectangle the object may use.
+  static bool inside(Vec3 p) { return -5 < p.x && p.x < 5 && -3 < p.y && p.y < 5; }
+
+  void onPointerDown() override;
+  void onPointerDrag() override;
+
+  static void bind(Binder<DragObject>& b);
+
+ private:
+  ToolModel model_;
+};
+
+}  // namespace sw
