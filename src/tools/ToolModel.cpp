@@ -70,35 +70,11 @@ BoxCollider& ToolModel::box(const GameObject& object) {
   return *b;
 }
 
-Rect ToolModel::worldBounds(const BoxCollider& b) {
-  const GameObject& o = b.gameObject();
-  const Vec3 pos = o.position();
-  const Quat q = o.rotation();
-  const Vec3 s = o.lossyScale();
-  // The box's half sizes in world units along its own axes, then the rotation's absolute
-  // matrix spreads them over the world axes: the bounds of all eight corners at once.
-  const Vec3 h{std::fabs(s.x * b.size.x * 0.5f), std::fabs(s.y * b.size.y * 0.5f), std::fabs(s.z * b.size.z * 0.5f)};
-  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-  const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-  const float m[3][3] = {{1 - 2 * (yy + zz), 2 * (xy - wz), 2 * (xz + wy)},
-                         {2 * (xy + wz), 1 - 2 * (xx + zz), 2 * (yz - wx)},
-                         {2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)}};
-  Vec3 e;
-  e.x = std::fabs(m[0][0]) * h.x + std::fabs(m[0][1]) * h.y + std::fabs(m[0][2]) * h.z;
-  e.y = std::fabs(m[1][0]) * h.x + std::fabs(m[1][1]) * h.y + std::fabs(m[1][2]) * h.z;
-  e.z = std::fabs(m[2][0]) * h.x + std::fabs(m[2][1]) * h.y + std::fabs(m[2][2]) * h.z;
-  return Rect{pos + q.rotate(scaled(s, b.center)), e};
-}
+Rect ToolModel::worldBounds(const BoxCollider& b) { return b.worldBounds(); }
 
 bool ToolModel::overlaps(const GameObject& a, const GameObject& b) { return overlaps(box(a), box(b)); }
 
-bool ToolModel::overlaps(const BoxCollider& a, const BoxCollider& b) {
-  const Rect ra = worldBounds(a), rb = worldBounds(b);
-  const Vec3 amin = ra.min(), amax = ra.max(), bmin = rb.min(), bmax = rb.max();
-  return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
-         bmin.z <= amax.z;
-}
+bool ToolModel::overlaps(const BoxCollider& a, const BoxCollider& b) { return BoxCollider::overlaps(a, b); }
 
 bool ToolModel::hits(const GameObject& part, const ObjectRef& zone) {
   const BoxCollider* z = armedBox(zone.get());

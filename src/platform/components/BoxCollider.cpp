@@ -1,6 +1,6 @@
 #include "platform/components/BoxCollider.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 
@@ -8,16 +8,24 @@ namespace sw {
 
 Rect BoxCollider::worldBounds() const {
   const GameObject& o = gameObject();
-  const Vec3 h = size * 0.5f;
-  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 corner{center.x + ((i & 1) ? h.x : -h.x), center.y + ((i & 2) ? h.y : -h.y),
-                      center.z + ((i & 4) ? h.z : -h.z)};
-    const Vec3 w = o.localToWorld(corner);
-    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
-    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
-  }
-  return Rect{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  const Vec3 pos = o.position();
+  const Quat q = o.rotation();
+  const Vec3 s = o.lossyScale();
+  // The box's half sizes in world units along its own axes, then the rotation's absolute
+  // matrix spreads them over the world axes: the bounds of all eight corners at once, with
+  // one walk up the parent chain (tools test this on every drag event).
+  const Vec3 h{std::fabs(s.x * size.x * 0.5f), std::fabs(s.y * size.y * 0.5f), std::fabs(s.z * size.z * 0.5f)};
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  const float m[3][3] = {{1 - 2 * (yy + zz), 2 * (xy - wz), 2 * (xz + wy)},
+                         {2 * (xy + wz), 1 - 2 * (xx + zz), 2 * (yz - wx)},
+                         {2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)}};
+  Vec3 e;
+  e.x = std::fabs(m[0][0]) * h.x + std::fabs(m[0][1]) * h.y + std::fabs(m[0][2]) * h.z;
+  e.y = std::fabs(m[1][0]) * h.x + std::fabs(m[1][1]) * h.y + std::fabs(m[1][2]) * h.z;
+  e.z = std::fabs(m[2][0]) * h.x + std::fabs(m[2][1]) * h.y + std::fabs(m[2][2]) * h.z;
+  return Rect{pos + q.rotate(scaled(s, center)), e};
 }
 
 bool BoxCollider::overlaps(const BoxCollider& a, const BoxCollider& b) {

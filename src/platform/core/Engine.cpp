@@ -242,17 +242,17 @@ GameObject* Engine::findByPath(std::string_view path) const {
 
 bool Engine::forEachIn(GameObject& o, const std::function<bool(GameObject&)>& visit) const {
   if (!visit(o)) return false;
-  const std::vector<SlotId> kids = o.children_;
-  for (SlotId k : kids)
-    if (GameObject* ko = object(k))
+  // By index, re-reading the list: a visitor may add or remove children, and this walk runs
+  // on hot paths (picking, camera lookup), so it copies nothing.
+  for (size_t i = 0; i < o.children_.size(); ++i)
+    if (GameObject* ko = object(o.children_[i]))
       if (!forEachIn(*ko, visit)) return false;
   return true;
 }
 
 void Engine::forEachObject(const std::function<bool(GameObject&)>& visit) const {
-  const std::vector<SlotId> rs = roots_;
-  for (SlotId r : rs)
-    if (GameObject* o = object(r))
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (GameObject* o = object(roots_[i]))
       if (!forEachIn(*o, visit)) return;
 }
 

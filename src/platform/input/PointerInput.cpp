@@ -1,5 +1,6 @@
 #include "platform/input/PointerInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/components/BoxCollider.h"
@@ -51,11 +52,24 @@ GameObject* PointerInput::pick(Vec2 screen) const {
 }
 
 void PointerInput::deliver(GameObject& o, int which) {
-  const std::vector<Component*> comps = o.components();
-  for (Component* c : comps) {
-    GameObject* alive = engine_.object(o.id());
-    if (!alive || !o.activeInHierarchy()) return;
-    if (!c->isActiveAndEnabled()) continue;
+  // A copy, since a handler may add or remove components; held on the stack for the usual
+  // handful so that a drag event allocates nothing.
+  Component* local[16];
+  std::vector<Component*> heap;
+  const auto& live = o.components();
+  Component** comps = local;
+  if (live.size() > 16) {
+    heap = live;
+    comps = heap.data();
+  } else {
+    std::copy(live.begin(), live.end(), local);
+  }
+  const size_t n = live.size();
+  const SlotId id = o.id();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = comps[i];
+    if (!engine_.object(id) || !o.activeInHierarchy()) return;
+    if (!engine_.component(c->id()) || !c->isActiveAndEnabled()) continue;
     switch (which) {
       case 0: engine_.guarded(c, "OnMouseDown", [&] { c->onPointerDown(); }); break;
       case 1: engine_.guarded(c, "OnMouseDrag", [&] { c->onPointerDrag(); }); break;

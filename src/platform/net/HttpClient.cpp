@@ -1,0 +1,259 @@
+#include "platform/net/HttpClient.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "platform/core/Engine.h"
+
+namespace sw {
+
+namespace {
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+std::string bytesText(size_t n) {
+  if (n % (1u << 20) == 0) return std::to_string(n >> 20) + " MiB";
+  return std::to_string(n) + " bytes";
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+  CURL* easy = nullptr;
+  std::shared_ptr<Download> download;
+  size_t limit = 0;
+  bool tooLarge = false;
+  char errors[CURL_ERROR_SIZE] = {};
+
+  static size_t write(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    const size_t n = size * count;
+    if (t->download->cancelled_) return 0;
+    if (t->download->body_.size() + n > t->limit) {
+      t->tooLarge = true;
+      return 0;  // aborts the transfer with a write error
+    }
+    t->download->body_.append(data, n);
+    return n;
+  }
+
+  static int progress(void* self, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(self);
+    if (t->download->cancelled_) return 1;
+    if (now > 0 && static_cast<size_t>(now) > t->limit) {
+      t->tooLarge = true;
+      return 1;
+    }
+    return 0;
+  }
+};
+
+void Download::release() {
+  if (!done_) cancelled_ = true;
+  std::string().swap(body_);
+}
+
+WaitUntil Download::wait() {
+  std::shared_ptr<Download> self = shared_from_this();
+  return WaitUntil{[self] { return self->done(); }};
+}
+
+HttpClient::HttpClient(HttpLimits limits) : limits_(limits), alive_(std::make_shared<bool>(true)) {
+  globalInit();
+  multi_ = curl_multi_init();
+}
+
+HttpClient::HttpClient(Engine& engine, HttpLimits limits) : HttpClient(limits) {
+  engine_ = &engine;
+  std::weak_ptr<bool> alive = alive_;
+  engine.addFrameHook([this, alive] {
+    if (!alive.expired()) poll();
+  });
+}
+
+HttpClient::~HttpClient() {
+  alive_.reset();
+  for (auto& t : running_) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    curl_easy_cleanup(t->easy);
+    t->download->error_ = "cancelled";
+    t->download->body_.clear();
+    t->download->done_ = true;
+  }
+  running_.clear();
+  for (auto& d : waiting_) {
+    d->error_ = "cancelled";
+    d->done_ = true;
+  }
+  waiting_.clear();
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+bool HttpClient::isAllowedUrl(std::string_view url) {
+  std::string_view rest;
+  if (startsWithNoCase(url, "https://")) rest = url.substr(8);
+  else if (startsWithNoCase(url, "http://")) rest = url.substr(7);
+  else return false;
+  if (rest.empty() || rest[0] == '/' || rest[0] == '?' || rest[0] == '#') return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+std::shared_ptr<Download> HttpClient::get(std::string url, Download::Kind kind) {
+  auto d = std::make_shared<Download>();
+  d->url_ = std::move(url);
+  d->kind_ = kind;
+  trace("get", *d);
+  if (!isAllowedUrl(d->url_)) {
+    d->error_ = d->url_.empty() ? "no address" : "not an http or https address";
+    d->done_ = true;
+    trace("failed", *d);
+    return d;
+  }
+  if (static_cast<int>(running_.size()) >= std::max(1, limits_.maxInFlight)) waiting_.push_back(d);
+  else start(d);
+  return d;
+}
+
+void HttpClient::start(std::shared_ptr<Download> d) {
+  auto t = std::make_unique<Transfer>();
+  t->download = std::move(d);
+  t->limit = t->download->kind_ == Download::Kind::Picture ? limits_.maxPictureBytes : limits_.maxDocumentBytes;
+  CURL* e = curl_easy_init();
+  if (!e) {
+    t->download->error_ = "cannot start a download";
+    t->download->done_ = true;
+    trace("failed", *t->download);
+    return;
+  }
+  t->easy = e;
+  curl_easy_setopt(e, CURLOPT_URL, t->download->url_.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.timeoutMs);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.timeoutMs);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errors);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "SunnyWard/1.0");
+  // The machine's own address never goes through a proxy, unless the user said otherwise.
+  if (!std::getenv("no_proxy") && !std::getenv("NO_PROXY"))
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+    curl_easy_cleanup(e);
+    t->download->error_ = "cannot start a download";
+    t->download->done_ = true;
+    trace("failed", *t->download);
+    return;
+  }
+  ++started_;
+  running_.push_back(std::move(t));
+  peak_ = std::max(peak_, inFlight());
+}
+
+void HttpClient::finish(Transfer& t, int code) {
+  Download& d = *t.download;
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  d.status_ = status;
+  const size_t limit = t.limit;
+  if (d.cancelled_) {
+    d.error_ = "cancelled";
+  } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    d.error_ = "larger than the limit of " + bytesText(limit);
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    d.error_ = "no answer within " + std::to_string(limits_.timeoutMs / 1000) + " s";
+  } else if (code == CURLE_HTTP_RETURNED_ERROR) {
+    d.error_ = "HTTP status " + std::to_string(status);
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+    d.error_ = "not an http or https address (after a redirect)";
+  } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+    d.error_ = "more than " + std::to_string(limits_.maxRedirects) + " redirects";
+  } else if (code != CURLE_OK) {
+    d.error_ = t.errors[0] ? std::string(t.errors) : std::string(curl_easy_strerror(static_cast<CURLcode>(code)));
+  }
+  if (!d.error_.empty()) std::string().swap(d.body_);
+  d.done_ = true;
+  trace(d.error_.empty() ? "done" : "failed", d);
+}
+
+void HttpClient::poll() {
+  const auto begin = std::chrono::steady_clock::now();
+  CURLM* m = static_cast<CURLM*>(multi_);
+  if (!running_.empty()) {
+    // Downloads nobody holds any more are dropped at once.
+    for (auto& t : running_)
+      if (t->download.use_count() == 1) t->download->cancelled_ = true;
+    int still = 0;
+    curl_multi_perform(m, &still);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(running_.begin(), running_.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
+      if (it == running_.end()) continue;
+      finish(**it, msg->data.result);
+      curl_multi_remove_handle(m, (*it)->easy);
+      curl_easy_cleanup((*it)->easy);
+      running_.erase(it);
+    }
+    // A cancelled transfer may still be waiting for its socket: end it here.
+    for (auto it = running_.begin(); it != running_.end();) {
+      if ((*it)->download->cancelled_) {
+        finish(**it, CURLE_ABORTED_BY_CALLBACK);
+        curl_multi_remove_handle(m, (*it)->easy);
+        curl_easy_cleanup((*it)->easy);
+        it = running_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  while (!waiting_.empty() && static_cast<int>(running_.size()) < std::max(1, limits_.maxInFlight)) {
+    auto d = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    if (d->cancelled_ || d.use_count() == 1) {
+      d->error_ = "cancelled";
+      d->done_ = true;
+      continue;
+    }
+    start(d);
+  }
+  lastPoll_ = std::chrono::steady_clock::now() - begin;
+  longestPoll_ = std::max(longestPoll_, lastPoll_);
+}
+
+void HttpClient::trace(const char* what, const Download& d) {
+  if (!engine_) return;
+  nlohmann::ordered_json f{{"what", what}, {"url", d.url_},
+                           {"type", d.kind_ == Download::Kind::Picture ? "picture" : "document"}};
+  if (d.done_) {
+    if (d.error_.empty()) f["bytes"] = d.body_.size();
+    else f["error"] = d.error_;
+  }
+  engine_->trace().emit("http", f);
+}
+
+}  // namespace sw

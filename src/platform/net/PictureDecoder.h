@@ -1,0 +1,41 @@
+#pragma once
+// Turns a downloaded picture file into pixels, with SDL2_image. Only the raster formats a
+// picture server sends are read (PNG, JPEG, GIF, WebP), recognised by their first bytes and
+// never by the address; anything else is refused without being parsed. The size is read
+// from the file's header before decoding, so an oversized picture costs no decode; the
+// decoded surface is checked again.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+/// Pixels in RGBA order, 4 bytes each, rows from the top.
+struct DecodedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+struct PictureLimits {
+  int maxWidth = 4096;
+  int maxHeight = 4096;
+};
+
+/// "png", "jpeg", "gif", "webp", or empty for anything else.
+std::string sniffPictureFormat(std::span<const unsigned char> bytes);
+
+/// The width and height written in the header of a PNG, JPEG, GIF or WebP file; false when
+/// the header cannot be read.
+bool readPictureSize(std::span<const unsigned char> bytes, int& width, int& height);
+
+/// Decodes `bytes`. False, with `error` saying why, for an unknown format, a broken file or
+/// a picture larger than `limits`.
+bool decodePicture(std::span<const unsigned char> bytes, DecodedPicture& out, std::string& error,
+                   PictureLimits limits = {});
+
+/// False when this build has no picture decoder (SDL2_image was not linked into it).
+bool pictureDecoderAvailable();
+
+}  // namespace sw

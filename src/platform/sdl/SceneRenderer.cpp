@@ -1,0 +1,225 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include <SDL.h>
+
+#include "platform/components/Camera.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/components/TextMesh.h"
+#include "platform/core/Engine.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/TextCache.h"
+
+namespace sw::sdl {
+
+namespace {
+
+uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// A picture quad in screen pixels (y up): its centre and the screen vectors of the picture's
+// full width and height. SDL can draw it when those are perpendicular (rotation, scale, flip);
+// a skew from a rotated parent with an uneven scale is dropped.
+struct Quad {
+  Vec2 centre;
+  Vec2 ax, ay;
+};
+
+struct Placement {
+  SDL_FRect dst;
+  double angle;  // degrees clockwise, as SDL wants
+  int flip;
+  bool ok;
+};
+
+Placement place(const Quad& q, const GameViewport& vp, bool flipX, bool flipY) {
+  Placement p{};
+  const float w = std::hypot(q.ax.x, q.ax.y);
+  if (w < 1e-4f) return p;
+  const float angle = std::atan2(q.ax.y, q.ax.x);
+  const float c = std::cos(-angle), s = std::sin(-angle);
+  float h = s * q.ay.x + c * q.ay.y;  // height along the rotated y axis
+  if (std::fabs(h) < 1e-4f) return p;
+  if (h < 0) {
+    h = -h;
+    flipY = !flipY;
+  }
+  const Vec2 centre = toWindow(vp, q.centre.x, q.centre.y);
+  p.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+  p.angle = -angle * kRadToDeg;
+  p.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  p.ok = true;
+  return p;
+}
+
+// Screen quad of a picture `width` x `height` world units in the object's local frame.
+Quad quadFor(const Camera& cam, const GameObject& o, float width, float height, float pixelsPerUnit) {
+  const Vec3 pos = o.position();
+  const Quat rot = o.rotation();
+  const Vec3 scale = o.lossyScale();
+  const Vec3 ax = rot.rotate({scale.x * width, 0, 0});
+  const Vec3 ay = rot.rotate({0, scale.y * height, 0});
+  const Vec3 centre = cam.worldToScreen(pos);
+  return {{centre.x, centre.y}, {ax.x * pixelsPerUnit, ax.y * pixelsPerUnit}, {ay.x * pixelsPerUnit, ay.y * pixelsPerUnit}};
+}
+
+float screenPixelsPerUnit(const Camera& cam, const GameViewport& vp) {
+  const float half = cam.halfHeight();
+  return half > 0 ? static_cast<float>(vp.h) / (2 * half) : 0;
+}
+
+// FNV-1a over raw bytes: the fingerprint only has to tell frames apart.
+void mix(uint64_t& h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+
+}  // namespace
+
+struct SceneRenderer::Command {
+  SDL_Texture* texture;
+  Placement where;
+  uint8_t rgba[4];
+  uint64_t content;  // what the texture shows: the picture's address, or a hash of the text
+  bool placeholder;
+};
+
+void barColour(float r, float g, float b, uint8_t out[3]) {
+  out[0] = channel(r * 0.45f);
+  out[1] = channel(g * 0.45f);
+  out[2] = channel(b * 0.45f);
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts)
+    : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::collect(Engine& engine) {
+  items_.clear();
+  uint32_t seq = 0;
+  engine.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return true;
+    for (const Component* c : o.components()) {
+      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
+        if (s->visible() && !s->sprite.empty() && s->color.a > 0)
+          items_.push_back({c, s->sortingOrder, o.position().z, seq++, false});
+      } else if (const auto* t = dynamic_cast<const TextMesh*>(c)) {
+        if (t->visible() && !t->text.empty() && t->color.a > 0)
+          items_.push_back({c, t->sortingOrder, o.position().z, seq++, true});
+      }
+    }
+    return true;
+  });
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.seq < b.seq;
+  });
+}
+
+uint64_t SceneRenderer::prepare(Engine& engine, const GameViewport& vp) {
+  publish(vp, engine.services());
+  vp_ = vp;
+  commands_.clear();
+  const Camera* cam = Camera::main(engine);
+  const Color bg = cam ? cam->background : Camera{}.background;
+  background_[0] = channel(bg.r);
+  background_[1] = channel(bg.g);
+  background_[2] = channel(bg.b);
+  haveCamera_ = cam && screenPixelsPerUnit(*cam, vp) > 0;
+  if (haveCamera_) {
+    collect(engine);
+    for (const Item& item : items_) {
+      if (item.text) prepareText(*cam, item);
+      else prepareSprite(*cam, item);
+    }
+  }
+  uint64_t h = 1469598103934665603ull;
+  mix(h, &vp, sizeof vp);
+  mix(h, background_, sizeof background_);
+  for (const Command& c : commands_) {
+    mix(h, &c.content, sizeof c.content);
+    mix(h, &c.where.dst, sizeof c.where.dst);
+    mix(h, &c.where.angle, sizeof c.where.angle);
+    mix(h, &c.where.flip, sizeof c.where.flip);
+    mix(h, c.rgba, sizeof c.rgba);
+  }
+  return h;
+}
+
+DrawStats SceneRenderer::render() {
+  DrawStats stats;
+  uint8_t bar[3];
+  barColour(background_[0] / 255.0f, background_[1] / 255.0f, background_[2] / 255.0f, bar);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, bar[0], bar[1], bar[2], 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
+  SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
+  SDL_RenderFillRect(renderer_, &area);
+  if (!haveCamera_) return stats;
+
+  SDL_RenderSetClipRect(renderer_, &area);
+  for (const Command& c : commands_) {
+    SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
+    SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
+    const Placement& p = c.where;
+    // The plain copy is much cheaper for the software renderer than its rotating path.
+    if (p.angle == 0 && p.flip == 0) SDL_RenderCopyF(renderer_, c.texture, nullptr, &p.dst);
+    else SDL_RenderCopyExF(renderer_, c.texture, nullptr, &p.dst, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
+    if (c.content & 1) ++stats.texts;  // text contents are odd, picture addresses even
+    else ++stats.sprites;
+    if (c.placeholder) ++stats.placeholders;
+    stats.pixels += static_cast<double>(p.dst.w) * p.dst.h;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  texts_.endFrame();
+  return stats;
+}
+
+DrawStats SceneRenderer::draw(Engine& engine, const GameViewport& vp) {
+  prepare(engine, vp);
+  return render();
+}
+
+void SceneRenderer::prepareSprite(const Camera& cam, const Item& item) {
+  const auto& s = static_cast<const SpriteRenderer&>(*item.component);
+  const Picture& pic = pictures_.get(s.sprite);
+  if (!pic.texture) return;
+  float w = 1, h = 1;  // a missing picture has no size of its own: one world unit
+  if (!pic.missing && s.pixelsPerUnit > 0) {
+    w = static_cast<float>(pic.width) / s.pixelsPerUnit;
+    h = static_cast<float>(pic.height) / s.pixelsPerUnit;
+  }
+  const Quad q = quadFor(cam, s.gameObject(), w * s.scale.x, h * s.scale.y, screenPixelsPerUnit(cam, vp_));
+  const Placement p = place(q, vp_, s.flipX, s.flipY);
+  if (!p.ok) return;
+  const auto address = reinterpret_cast<uintptr_t>(&pic) & ~uintptr_t{1};
+  commands_.push_back({pic.texture, p, {channel(s.color.r), channel(s.color.g), channel(s.color.b), channel(s.color.a)},
+                       static_cast<uint64_t>(address), pic.missing});
+}
+
+void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
+  const auto& t = static_cast<const TextMesh&>(*item.component);
+  const GameObject& o = t.gameObject();
+  const float ppu = screenPixelsPerUnit(cam, vp_);
+  const Vec3 up = o.rotation().rotate({0, o.lossyScale().y, 0});
+  // Rendered at the size it appears on screen, so letters stay sharp at any zoom.
+  const int pixelSize = static_cast<int>(std::lround(t.size * ppu * std::hypot(up.x, up.y)));
+  const TextPicture& pic = texts_.get(t.text, pixelSize);
+  if (!pic.texture || pixelSize < 1) return;
+  const float unitsPerTexel = t.size / static_cast<float>(pixelSize);
+  const Quad q = quadFor(cam, o, pic.width * unitsPerTexel, pic.height * unitsPerTexel, ppu);
+  const Placement p = place(q, vp_, false, false);
+  if (!p.ok) return;
+  const uint64_t content = (std::hash<std::string>{}(t.text) * 31 + static_cast<uint64_t>(pixelSize)) | 1;
+  commands_.push_back({pic.texture, p, {channel(t.color.r), channel(t.color.g), channel(t.color.b), channel(t.color.a)},
+                       content, false});
+}
+
+}  // namespace sw::sdl

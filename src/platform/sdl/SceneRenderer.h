@@ -1,0 +1,73 @@
+#pragma once
+// Draws the engine's scene through the main orthographic camera: the camera's background in
+// the game area, darker bars around it, then every visible sprite and text mesh by sorting
+// order (ascending), then depth (farther first: larger z), then scene order.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+#include "platform/sdl/Viewport.h"
+
+struct SDL_Renderer;
+
+namespace sw {
+class Engine;
+class Component;
+class Camera;
+}  // namespace sw
+
+namespace sw::sdl {
+
+class PictureCache;
+class TextCache;
+
+struct DrawStats {
+  int sprites = 0;
+  int texts = 0;
+  int placeholders = 0;
+  double pixels = 0;  // drawn area, overdraw included
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts);
+  ~SceneRenderer();
+
+  /// Works out what the frame shows, loading pictures and texts it needs, without drawing.
+  /// Publishes `vp` as the game's screen first, so the camera maps world points into this
+  /// game area. Returns a fingerprint of the frame: two equal ones draw the same picture.
+  uint64_t prepare(Engine& engine, const GameViewport& vp);
+  /// Draws what the last prepare() found into the renderer's target (not presented).
+  DrawStats render();
+  /// prepare() then render().
+  DrawStats draw(Engine& engine, const GameViewport& vp);
+
+ private:
+  struct Item {
+    const Component* component;
+    int order;
+    float z;
+    uint32_t seq;
+    bool text;
+  };
+  struct Command;
+  void collect(Engine& engine);
+  void prepareSprite(const Camera& cam, const Item& item);
+  void prepareText(const Camera& cam, const Item& item);
+
+  SDL_Renderer* renderer_;
+  PictureCache& pictures_;
+  TextCache& texts_;
+  // Kept between frames, so a frame allocates nothing once the scene has been seen.
+  std::vector<Item> items_;
+  std::vector<Command> commands_;
+  GameViewport vp_;
+  uint8_t background_[3] = {};
+  bool haveCamera_ = false;
+};
+
+/// The darker tint of the camera's background used for letterbox and pillarbox bars.
+void barColour(float r, float g, float b, uint8_t out[3]);
+
+}  // namespace sw::sdl

@@ -1,0 +1,44 @@
+#include "platform/sdl/Viewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Services.h"
+
+namespace sw::sdl {
+
+GameViewport fitViewport(int outW, int outH) {
+  GameViewport vp;
+  outW = std::max(outW, 1);
+  outH = std::max(outH, 1);
+  vp.portrait = outH > outW;
+  const double aspect = vp.portrait ? 9.0 / 16.0 : 16.0 / 9.0;  // width over height
+  if (static_cast<double>(outW) / outH > aspect) {
+    vp.h = outH;
+    vp.w = std::clamp(static_cast<int>(std::lround(outH * aspect)), 1, outW);
+  } else {
+    vp.w = outW;
+    vp.h = std::clamp(static_cast<int>(std::lround(outW / aspect)), 1, outH);
+  }
+  vp.x = (outW - vp.w) / 2;
+  vp.y = (outH - vp.h) / 2;
+  return vp;
+}
+
+Vec2 toGameScreen(const GameViewport& vp, float windowX, float windowY) {
+  const float x = std::clamp(windowX - static_cast<float>(vp.x), 0.0f, static_cast<float>(vp.w));
+  const float y = std::clamp(static_cast<float>(vp.y + vp.h) - windowY, 0.0f, static_cast<float>(vp.h));
+  return {x, y};
+}
+
+Vec2 toWindow(const GameViewport& vp, float screenX, float screenY) {
+  return {static_cast<float>(vp.x) + screenX, static_cast<float>(vp.y + vp.h) - screenY};
+}
+
+void publish(const GameViewport& vp, Services& services) {
+  services.screenWidth = vp.w;
+  services.screenHeight = vp.h;
+  services.portrait = vp.portrait;
+}
+
+}  // namespace sw::sdl
