@@ -99,7 +99,7 @@ void Engine::activationChanged(GameObject& o) {
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
   // Copies: the steps below may add or remove components and children.
-  const std::vector<Component*> comps = o.components_;
+  const ComponentSnapshot comps(o.components_);
   for (Component* c : comps) {
     if (o.activeInHierarchy_ != now) return;  // a step flipped it again and ran its own steps
     if (c->destroyed_) continue;
@@ -277,7 +277,7 @@ bool Engine::callMethod(Component& c, std::string_view method, const ObjectRef& 
 
 bool Engine::sendMessage(GameObject& target, std::string_view method, const ObjectRef& arg) {
   bool reached = false;
-  const std::vector<Component*> comps = target.components_;
+  const ComponentSnapshot comps(target.components_);  // a called method may add or remove components
   for (Component* c : comps) {
     if (c->destroyed_) continue;
     reached |= callMethod(*c, method, arg);
@@ -388,7 +388,7 @@ void Engine::runInvokes() {
   };
   std::vector<Due> due;
   for (const Invoke& i : invokes_)
-    if (i.due <= time_ + 1e-9) due.push_back({i.due, i.seq});
+    if (i.due <= time_ + kTimeTolerance) due.push_back({i.due, i.seq});
   std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (const Due& d : due) {
     // Looked up again each time: an earlier call in this step may have cancelled this one.

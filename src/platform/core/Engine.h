@@ -12,6 +12,7 @@
 //   7. tweens
 //   8. onGUI
 //   9. destroyed objects are freed; a requested scene load happens
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ class PointerInput;
 class Engine {
  public:
   static constexpr double kStep = 1.0 / 60.0;
+  /// Due times within this of the clock count as reached: delays come in as floats (0.1f is
+  /// a hair above 0.1) and the clock is a sum of steps.
+  static constexpr double kTimeTolerance = 1e-5;
 
   Engine();
   ~Engine();
@@ -182,6 +186,31 @@ class Engine {
   std::unique_ptr<PointerInput> input_;
   Services services_;
   Trace trace_;
+};
+
+/// A copy of a component list for walking it while the steps it runs change the original;
+/// kept on the stack for the usual handful, so hot paths do not allocate.
+class ComponentSnapshot {
+ public:
+  explicit ComponentSnapshot(const std::vector<Component*>& list) : size_(list.size()) {
+    if (size_ > kLocal) {
+      heap_ = list;
+      data_ = heap_.data();
+    } else {
+      std::copy(list.begin(), list.end(), local_);
+      data_ = local_;
+    }
+  }
+  Component* const* begin() const { return data_; }
+  Component* const* end() const { return data_ + size_; }
+  size_t size() const { return size_; }
+
+ private:
+  static constexpr size_t kLocal = 16;
+  Component* local_[kLocal];
+  std::vector<Component*> heap_;
+  Component** data_;
+  size_t size_;
 };
 
 template <class F>

@@ -51,7 +51,7 @@ class Routine {
   /// True when the wait it is suspended on is over at game time `now`.
   bool ready(double now) const {
     const auto& p = h_.promise();
-    return now + 1e-9 >= p.resumeAt && (!p.until || p.until());
+    return now + 1e-5 >= p.resumeAt && (!p.until || p.until());  // as Engine::kTimeTolerance
   }
   /// Runs it to its next wait; rethrows what the routine threw.
   void resume(const double* clock) {

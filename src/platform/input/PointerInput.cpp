@@ -52,22 +52,9 @@ GameObject* PointerInput::pick(Vec2 screen) const {
 }
 
 void PointerInput::deliver(GameObject& o, int which) {
-  // A copy, since a handler may add or remove components; held on the stack for the usual
-  // handful so that a drag event allocates nothing.
-  Component* local[16];
-  std::vector<Component*> heap;
-  const auto& live = o.components();
-  Component** comps = local;
-  if (live.size() > 16) {
-    heap = live;
-    comps = heap.data();
-  } else {
-    std::copy(live.begin(), live.end(), local);
-  }
-  const size_t n = live.size();
+  const ComponentSnapshot comps(o.components());  // a handler may add or remove components
   const SlotId id = o.id();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = comps[i];
+  for (Component* c : comps) {
     if (!engine_.object(id) || !o.activeInHierarchy()) return;
     if (!engine_.component(c->id()) || !c->isActiveAndEnabled()) continue;
     switch (which) {

@@ -155,7 +155,7 @@ GameObject& SceneLoader::Pending::build(const json& o, GameObject* parent, Scope
     inner.prefix_ = text("id", "");
     obj = &build(doc, parent, inner, path + "<" + prefab + ">", loader);
     if (o.contains("name")) obj->setName(text("name", ""));
-    if (!active) obj->setActive(false);  // nothing is awake yet, so no step runs
+    if (o.contains("active")) obj->setActive(active);  // nothing is awake yet, so no step runs
   } else {
     obj = &engine.createObject(text("name", "GameObject"), parent, active);
   }
@@ -262,7 +262,7 @@ json SceneLoader::parseText(const std::string& text, const std::string& fileLabe
 
 json SceneLoader::parseFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file.string() + ": cannot be read");
+  if (!in) throw DataError(file.filename().string() + ": cannot be read");  // no machine paths in traces
   std::stringstream ss;
   ss << in.rdbuf();
   return parseText(ss.str(), file.filename().string());

@@ -92,7 +92,8 @@ void TweenManager::apply(GameObject& o, const Tween& t, float progress) const {
   const TweenRequest& r = t.request;
   Vec3 v = current(o, r);
   for (int a = 0; a < 3; ++a)
-    if (r.axes & (1 << a)) axis(v, a) = axis(t.from, a) + (axis(t.target, a) - axis(t.from, a)) * progress;
+    if (r.axes & (1 << a))  // the end is the target itself, not a rounding away from it
+      axis(v, a) = progress >= 1 ? axis(t.target, a) : axis(t.from, a) + (axis(t.target, a) - axis(t.from, a)) * progress;
   if (isMove(r.kind)) {
     if (r.local) o.setLocalPosition(v);
     else o.setPosition(v);
@@ -117,7 +118,7 @@ void TweenManager::update(float dt) {
     }
     const TweenRequest& r = t.request;
     t.elapsed += dt;
-    if (t.elapsed + 1e-6f < r.delay) continue;
+    if (t.elapsed + 1e-5 < r.delay) continue;
     if (!t.begun) {
       t.begun = true;
       t.from = current(*o, r);
@@ -129,11 +130,13 @@ void TweenManager::update(float dt) {
         else axis(t.target, a) = isTo(r.kind) ? want : axis(t.from, a) + want;
       }
     }
-    const float run = t.elapsed - r.delay;
-    const float p = r.duration > 0 ? run / r.duration : 1.0f;
+    const double run = t.elapsed - r.delay;
+    // The end counts as reached within the clock's tolerance: a 1 s tween ends on step 60.
+    const bool atEnd = r.duration <= 0 || run + 1e-5 >= r.duration;
+    const float p = atEnd && r.loop == LoopMode::None ? 1.0f : static_cast<float>(run / r.duration);
     switch (r.loop) {
       case LoopMode::None:
-        if (p >= 1 - 1e-6f) {
+        if (p >= 1) {
           apply(*o, t, 1);
           finished_.push_back(i);
         } else {

@@ -60,7 +60,7 @@ class TweenManager {
   struct Tween {
     SlotId object;
     TweenRequest request;
-    float elapsed = 0;  // seconds since the start, delay included
+    double elapsed = 0;  // seconds since the start, delay included; double so long tweens end on their step
     Vec3 from;          // captured when the delay has passed
     Vec3 target;        // absolute end value
     bool begun = false;
