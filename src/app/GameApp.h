@@ -39,6 +39,12 @@ class GameApp {
   /// Closes the store and files; nothing written is lost. Safe to call twice.
   void shutdown();
 
+  /// The assets used when none are given: `assets/` two folders above the binary when a
+  /// build was copied there with them, else the source tree's.
+  static std::filesystem::path defaultAssetRoot();
+  /// $XDG_DATA_HOME/sunnyward, else $HOME/.local/share/sunnyward; empty when neither is set.
+  static std::filesystem::path defaultDataDir();
+
  private:
   struct Impl;
   AppOptions options_;

@@ -1,0 +1,123 @@
+// Tween update cost, ours against tweeny on the same work in the same binary: 10,000 running
+// move tweens (x, y and z) advanced by one 1/60 s step.
+// Targets: ours at most 1.0x tweeny's time per tween, and no heap allocation per step.
+// "per_tween" is the time per tween per step; "allocs/step" counts operator new calls.
+#include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
+
+#include <cstdlib>
+#include <new>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/tween/TweenManager.h"
+
+namespace {
+long long gAllocations = 0;  // the benchmarks run on one thread
+}
+
+[[gnu::noinline]] void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t n) { return ::operator new(n); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kTweens = 10000;
+// Long enough that no tween ends however many steps the benchmark takes.
+constexpr float kSeconds = 100000;
+constexpr uint32_t kMillis = 100000000;
+
+sw::Vec3 startOf(int i) { return {float(i % 100) * 0.1f, float(i / 100) * 0.1f, 0}; }
+sw::Vec3 targetOf(int i) { return {-float(i % 37), float(i % 53), 1}; }
+
+void report(benchmark::State& state, long long allocations) {
+  state.counters["per_tween"] =
+      benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["allocs/step"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void BM_TweenManager(benchmark::State& state, sw::Ease ease) {
+  sw::Engine engine;
+  for (int i = 0; i < kTweens; ++i) {
+    sw::GameObject& o = engine.createObject("Mover");
+    o.setPosition(startOf(i));
+    sw::TweenRequest r;
+    r.kind = sw::TweenKind::MoveTo;
+    r.value = targetOf(i);
+    r.duration = kSeconds;
+    r.ease = ease;
+    engine.tweens().start(o, r);
+  }
+  const float dt = static_cast<float>(sw::Engine::kStep);
+  engine.tweens().update(dt);  // every tween has begun: start values captured
+  const long long before = gAllocations;
+  for (auto _ : state) engine.tweens().update(dt);
+  report(state, gAllocations - before);
+  if (engine.tweens().size() != static_cast<size_t>(kTweens)) state.SkipWithError("tweens ended early");
+}
+
+// tweeny computes the values; writing them somewhere is the least any game would do.
+template <class Easing>
+void BM_Tweeny(benchmark::State& state, Easing easing) {
+  std::vector<tweeny::tween<float, float, float>> tweens;
+  tweens.reserve(kTweens);
+  for (int i = 0; i < kTweens; ++i) {
+    const sw::Vec3 a = startOf(i), b = targetOf(i);
+    tweens.push_back(tweeny::from(a.x, a.y, a.z).to(b.x, b.y, b.z).during(kMillis).via(easing, easing, easing));
+  }
+  std::vector<sw::Vec3> out(kTweens);
+  const long long before = gAllocations;
+  for (auto _ : state) {
+    for (size_t i = 0; i < tweens.size(); ++i) {
+      const auto& v = tweens[i].step(16);
+      out[i] = {std::get<0>(v), std::get<1>(v), std::get<2>(v)};
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  report(state, gAllocations - before);
+}
+
+// The like-for-like form: tweeny's values written into scene objects, as our manager does.
+template <class Easing>
+void BM_TweenyIntoObjects(benchmark::State& state, Easing easing) {
+  sw::Engine engine;
+  std::vector<tweeny::tween<float, float, float>> tweens;
+  std::vector<sw::GameObject*> objects;
+  tweens.reserve(kTweens);
+  for (int i = 0; i < kTweens; ++i) {
+    const sw::Vec3 a = startOf(i), b = targetOf(i);
+    sw::GameObject& o = engine.createObject("Mover");
+    o.setPosition(a);
+    objects.push_back(&o);
+    tweens.push_back(tweeny::from(a.x, a.y, a.z).to(b.x, b.y, b.z).during(kMillis).via(easing, easing, easing));
+  }
+  const long long before = gAllocations;
+  for (auto _ : state) {
+    for (size_t i = 0; i < tweens.size(); ++i) {
+      const auto& v = tweens[i].step(16);
+      objects[i]->setPosition({std::get<0>(v), std::get<1>(v), std::get<2>(v)});
+    }
+    benchmark::ClobberMemory();
+  }
+  report(state, gAllocations - before);
+}
+
+BENCHMARK_CAPTURE(BM_TweenManager, linear, sw::Ease::Linear);
+BENCHMARK_CAPTURE(BM_Tweeny, linear, tweeny::easing::linear);
+BENCHMARK_CAPTURE(BM_TweenyIntoObjects, linear, tweeny::easing::linear);
+BENCHMARK_CAPTURE(BM_TweenManager, easeOutExpo, sw::Ease::EaseOutExpo);
+BENCHMARK_CAPTURE(BM_Tweeny, easeOutExpo, tweeny::easing::exponentialOut);
+BENCHMARK_CAPTURE(BM_TweenyIntoObjects, easeOutExpo, tweeny::easing::exponentialOut);
+
+}  // namespace
+
+BENCHMARK_MAIN();

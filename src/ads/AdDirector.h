@@ -1,0 +1,131 @@
+#pragma once
+// The one component through which the game reaches the ad network, the analytics client and
+// the remote settings. It sits on an object of the first scene, registers itself as the
+// process-wide instance when it is created and survives every scene load; a copy brought by
+// a scene loaded again logs "AdDirector: != instance" and destroys its own object.
+//
+// This file holds the manager's core: its configuration, registration, analytics events,
+// the more-games and rate links, remote settings and reachability. The network ads
+// (banner, interstitials, rewarded video and their events) act on the fields below and are
+// set up from initializeAds().
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/Handle.h"
+
+namespace sw {
+
+template <class T>
+class Binder;
+
+/// Size of the network banner.
+enum class BannerType { BANNER, MEDIUM_RECTANGLE, IAB_BANNER, LEADERBOARD, SMART_BANNER };
+template <>
+struct EnumNames<BannerType> {
+  static constexpr std::array names{"BANNER", "MEDIUM_RECTANGLE", "IAB_BANNER", "LEADERBOARD", "SMART_BANNER"};
+};
+
+/// The maker's store account whose games the more-games link lists.
+enum class GameAccount { ZIRKA, TAMBERLY, ZIRKA3D, PIPPINWOOD };
+template <>
+struct EnumNames<GameAccount> {
+  static constexpr std::array names{"ZIRKA", "TAMBERLY", "ZIRKA3D", "PIPPINWOOD"};
+};
+
+// Ad objects of the ad network; defined with the network.
+class AdBannerView;
+class AdInterstitial;
+class AdRewardedVideo;
+
+class AdDirector : public Component {
+ public:
+  // Remote settings read here and by the network ads, with the value used when unset.
+  static constexpr std::string_view kAdScenePrefix = "Ad_Scene_";  // + placement label
+  static constexpr int kAdSceneDefault = 1;
+  static constexpr std::string_view kIsAdLoadingActive = "IsAdLoadingActive";
+  static constexpr int kIsAdLoadingActiveDefault = 1;
+  static constexpr std::string_view kShowRateUsAfterTimes = "ShowRateUsAfterTimes";
+  static constexpr int kShowRateUsAfterTimesDefault = 4;
+
+  /// The registered instance (unset before the first one is created).
+  static inline Ref<AdDirector> instance;
+
+  std::shared_ptr<AdBannerView> bannerView;           // current network banner, or none
+  std::shared_ptr<AdInterstitial> interstitial;       // unit gPInterstitialID
+  std::shared_ptr<AdInterstitial> interstitialDirect; // unit gPCrossPromoID
+  std::shared_ptr<AdRewardedVideo> rewardBasedVideo;  // the network's shared rewarded video
+  bool isHideAds = false;
+  bool isTestAds = false;
+  bool isLog = false;
+  std::string gPappId;
+  std::string gPBannerID;
+  std::string gPInterstitialID;
+  std::string gPCrossPromoID;
+  std::string gPRewardedID;
+  std::string bundleIdentifier;  // this game's store package id (rate link)
+  std::string iOSappId;
+  std::string iOSBannerID;
+  std::string iOSInterstitialID;
+  std::string iOSCrossPromoID;
+  std::string iOSRewardedID;
+  std::string iOSGameURL;
+  bool showBannerOnStart = true;
+  BannerType admobBannerType = BannerType::SMART_BANNER;
+  int bannerPosition = 0;  // 0 top; anything else bottom
+  GameAccount gameAccount = GameAccount::ZIRKA;
+  bool EnableCustomCP = false;
+  bool EnableCustomBanner = false;
+  bool EnableCustomIcon = false;
+  bool isBannerOpened = false;
+  bool isHideAllBanner = false;
+  ObjectRef noAd;
+  std::string nimbusAdID;
+  std::string adColonyAppID;
+  std::string adColonyZoneID;
+  std::string adColonyZoneID2;
+  bool isInterShow = false;
+  bool isCPShow = false;
+  std::string sceneNumber;  // placement label of the latest interstitial request
+  bool isBannerShowed = false;
+
+  ~AdDirector() override;
+
+  /// The registered instance of this engine. When none is registered, the first active
+  /// AdDirector of the loaded scenes is registered (and kept across scene loads); nullptr
+  /// when there is none.
+  static AdDirector* Instance(Engine& engine);
+
+  /// Logs one analytics event of that name, without parameters.
+  void LogEvent(std::string eventString);
+  /// The more-games link of `gameAccount` (empty for an unknown account or an unset link);
+  /// logs "MoreFunBtnPressed".
+  std::string ShowMoreFun();
+  /// The store details link of `bundleIdentifier` (empty when the link or the package id is
+  /// not usable); logs "RateUsBtnPressed".
+  std::string ShowRateUs();
+  /// Remote "ShowRateUsAfterTimes", 4 when unset.
+  int getRateUsFrequency() const;
+  /// Remote "IsAdLoadingActive" (1 when unset) is not 0.
+  bool isShowLoading() const;
+  /// The device reports some internet reachability.
+  bool isInternetAvailable() const;
+  /// Remote "Ad_Scene_<label>": what that placement shows, 1 when unset.
+  int adSceneSetting(std::string_view label) const;
+
+  void awake() override;
+
+  static void bind(Binder<AdDirector>& b);
+
+ private:
+  // Ids left empty in the scene come from the game's settings file.
+  void applyConfiguredIds();
+  // Network ad set-up (SDK start, banner on start, first requests). Nothing to start until
+  // the ad network is wired in here.
+  void initializeAds();
+};
+
+}  // namespace sw

@@ -1,0 +1,192 @@
+// The ad manager's core: one instance for the run, the copy's log line and removal, the
+// offline start, the links built from the settings, remote settings with their defaults.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../session/GameFixture.h"
+#include "ads/AdDirector.h"
+#include "platform/core/Registry.h"
+
+namespace sw::testing {
+namespace {
+
+class AdDirectorTest : public GameFixture {
+ protected:
+  AdDirector& director() {
+    AdDirector* a = AdDirector::Instance(*engine);
+    if (!a) throw MissingReference("test: no AdDirector");
+    return *a;
+  }
+  /// An AdDirector made in code, its fields set before it is created.
+  AdDirector& make(const std::function<void(AdDirector&)>& configure = {}) {
+    GameObject& o = engine->createObject("Ads");
+    auto& a = static_cast<AdDirector&>(engine->addComponent(o, *Registry::instance().find("AdDirector"), false));
+    if (configure) configure(a);
+    engine->awakenComponent(a);
+    return a;
+  }
+  int directors() {
+    int n = 0;
+    engine->forEachObject([&](GameObject& o) {
+      n += o.getComponent<AdDirector>() != nullptr;
+      return true;
+    });
+    return n;
+  }
+};
+
+TEST_F(AdDirectorTest, ASecondCopyLogsAndRemovesItselfAndTheFirstStays) {
+  load("MainMenu");
+  AdDirector& first = director();
+  EXPECT_TRUE(first.gameObject().survivesSceneLoad());
+  first.sceneNumber = "Interstitial";
+  first.isBannerOpened = true;
+  clearTrace();
+  load("RoomSelection");
+  EXPECT_EQ(texts("log"), std::vector<std::string>{"AdDirector: != instance"});
+  EXPECT_EQ(directors(), 1);
+  EXPECT_EQ(&director(), &first);
+  EXPECT_EQ(first.sceneNumber, "Interstitial");
+  EXPECT_TRUE(first.isBannerOpened);
+  EXPECT_EQ(events(), std::vector<std::string>{"RoomSelection"}) << "the scene still logs through the first one";
+}
+
+TEST_F(AdDirectorTest, OfflineAtCreationClearsTheCustomFlags) {
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    engine->services().internetReachable = online;
+    AdDirector& a = make([](AdDirector& d) { d.EnableCustomCP = d.EnableCustomBanner = d.EnableCustomIcon = true; });
+    EXPECT_EQ(a.EnableCustomCP, online);
+    EXPECT_EQ(a.EnableCustomBanner, online);
+    EXPECT_EQ(a.EnableCustomIcon, online);
+    EXPECT_EQ(a.isInternetAvailable(), online);
+    engine->destroy(a.gameObject());
+    step();
+  }
+}
+
+TEST_F(AdDirectorTest, GoingOfflineLaterLeavesTheRegisteredInstanceAlone) {
+  load("MainMenu");
+  AdDirector& first = director();
+  ASSERT_TRUE(first.EnableCustomCP) << "the scene allows the custom content";
+  engine->services().internetReachable = false;
+  load("RoomSelection");  // brings a copy, which is offline at its creation
+  EXPECT_EQ(&director(), &first);
+  EXPECT_TRUE(first.EnableCustomCP);
+  EXPECT_TRUE(first.EnableCustomBanner);
+  EXPECT_TRUE(first.EnableCustomIcon);
+}
+
+TEST_F(AdDirectorTest, InstanceFindsAndKeepsAnUnregisteredOne) {
+  EXPECT_EQ(AdDirector::Instance(*engine), nullptr);
+  GameObject& o = engine->createObject("Ads");
+  auto& a = static_cast<AdDirector&>(engine->addComponent(o, *Registry::instance().find("AdDirector"), false));
+  EXPECT_FALSE(AdDirector::instance);
+  EXPECT_EQ(AdDirector::Instance(*engine), &a);
+  EXPECT_EQ(AdDirector::instance.get(), &a);
+  EXPECT_TRUE(o.survivesSceneLoad());
+  engine->destroy(o);
+  EXPECT_EQ(AdDirector::Instance(*engine), nullptr) << "a destroyed instance is none";
+}
+
+TEST_F(AdDirectorTest, DefaultsOfANewComponent) {
+  AdDirector& a = make();
+  EXPECT_TRUE(a.showBannerOnStart);
+  EXPECT_EQ(a.admobBannerType, BannerType::SMART_BANNER);
+  EXPECT_EQ(a.gameAccount, GameAccount::ZIRKA);
+  EXPECT_EQ(a.bannerPosition, 0);
+  EXPECT_FALSE(a.isHideAds || a.isTestAds || a.isLog || a.EnableCustomCP || a.isBannerOpened || a.isHideAllBanner ||
+               a.isInterShow || a.isCPShow || a.isBannerShowed);
+  EXPECT_FALSE(a.bannerView || a.interstitial || a.interstitialDirect || a.rewardBasedVideo);
+  // Field order as the scenes and dumps see it.
+  std::vector<std::string> names;
+  for (const auto& f : a.classInfo().fields) names.push_back(f.name);
+  EXPECT_EQ(names.front(), "isHideAds");
+  EXPECT_EQ(names.back(), "isBannerShowed");
+  EXPECT_EQ(names.size(), 33u);
+}
+
+TEST_F(AdDirectorTest, MoreGamesLinkByAccount) {
+  AdDirector& a = make();
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, "https://store.example.org/search?q=pub:Zirka"},
+      {1, "https://store.example.org/search?q=pub:Tamberly"},
+      {2, "market://search?q=pub:Zirka3D"},
+      {3, "https://store.example.org/search?q=pub:Pippinwood"},
+      {4, ""},
+      {-1, ""},
+  };
+  for (const auto& [account, link] : cases) {
+    SCOPED_TRACE(account);
+    a.gameAccount = static_cast<GameAccount>(account);
+    clearTrace();
+    EXPECT_EQ(a.ShowMoreFun(), link);
+    EXPECT_EQ(events(), std::vector<std::string>{"MoreFunBtnPressed"});
+  }
+}
+
+TEST_F(AdDirectorTest, RateLinkFromTheSettingsAndAValidPackageId) {
+  AdDirector& a = make();
+  EXPECT_EQ(a.bundleIdentifier, "org.sunnyward.game") << "an empty scene value takes the game's package id";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"org.sunnyward.game", "https://store.example.org/details?id=org.sunnyward.game"},
+      {"com.other.game_2", "https://store.example.org/details?id=com.other.game_2"},
+      {"org.sunnyward.game&ref=x", ""},
+      {"org.sunnyward.game/../evil", ""},
+      {"", ""},
+  };
+  for (const auto& [package, link] : cases) {
+    SCOPED_TRACE(package);
+    a.bundleIdentifier = package;
+    clearTrace();
+    EXPECT_EQ(a.ShowRateUs(), link);
+    EXPECT_EQ(events(), std::vector<std::string>{"RateUsBtnPressed"});
+  }
+}
+
+TEST_F(AdDirectorTest, IdsComeFromTheSettingsUnlessTheSceneSetsThem) {
+  ASSERT_TRUE(config.loadText(R"({"packageId": "org.sunnyward.game",
+      "ads": {"appId": "app-1", "bannerId": "banner-1", "interstitialId": "inter-1",
+              "crossPromoId": "cp-1", "rewardedId": "video-1"}})", "settings.json"));
+  AdDirector& a = make([](AdDirector& d) { d.gPBannerID = "scene-banner"; });
+  EXPECT_EQ(a.gPappId, "app-1");
+  EXPECT_EQ(a.gPBannerID, "scene-banner");
+  EXPECT_EQ(a.gPInterstitialID, "inter-1");
+  EXPECT_EQ(a.gPCrossPromoID, "cp-1");
+  EXPECT_EQ(a.gPRewardedID, "video-1");
+}
+
+TEST_F(AdDirectorTest, RemoteSettingsAnswerTheirDefaultsWhenUnset) {
+  AdDirector& a = make();
+  EXPECT_EQ(a.getRateUsFrequency(), 4);
+  EXPECT_TRUE(a.isShowLoading());
+  EXPECT_EQ(a.adSceneSetting("Interstitial"), 1);
+  remote.set("ShowRateUsAfterTimes", 6);
+  remote.set("IsAdLoadingActive", 0);
+  remote.set("Ad_Scene_Interstitial", 2);
+  remote.set("Ad_Scene_CP", 0);
+  EXPECT_EQ(a.getRateUsFrequency(), 6);
+  EXPECT_FALSE(a.isShowLoading());
+  EXPECT_EQ(a.adSceneSetting("Interstitial"), 2);
+  EXPECT_EQ(a.adSceneSetting("CP"), 0);
+  remote.set("IsAdLoadingActive", 3);
+  remote.set("ShowRateUsAfterTimes", "six");  // not an integer: the default
+  EXPECT_TRUE(a.isShowLoading());
+  EXPECT_EQ(a.getRateUsFrequency(), 4);
+}
+
+TEST_F(AdDirectorTest, LogEventIsOneBareEvent) {
+  AdDirector& a = make();
+  clearTrace();
+  a.LogEvent("ProfileGridPic_Clicked5");
+  EXPECT_EQ(events(), std::vector<std::string>{"ProfileGridPic_Clicked5"});
+  EXPECT_TRUE(texts("log").empty());
+  ASSERT_EQ(analytics.lines().size(), 1u);
+  const auto line = nlohmann::json::parse(analytics.lines()[0]);
+  EXPECT_EQ(line["event"], "ProfileGridPic_Clicked5");
+}
+
+}  // namespace
+}  // namespace sw::testing

@@ -1,0 +1,126 @@
+// Booting the game: where its data goes, what services it sets up, and a clean shutdown.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "app/GameApp.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/SettingsStore.h"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(SW_SOURCE_DIR) / "tests" / "headless" / "fixtures";
+
+// Sets an environment variable for one scope and puts the old value back.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(GameAppTest, DataFolderFollowsTheDesktopConventions) {
+  {
+    EnvVar xdg("XDG_DATA_HOME", "/srv/data");
+    EnvVar home("HOME", "/home/anna");
+    EXPECT_EQ(GameApp::defaultDataDir(), fs::path("/srv/data/sunnyward"));
+  }
+  {
+    EnvVar xdg("XDG_DATA_HOME", "relative/not/allowed");
+    EnvVar home("HOME", "/home/anna");
+    EXPECT_EQ(GameApp::defaultDataDir(), fs::path("/home/anna/.local/share/sunnyward"));
+  }
+  {
+    EnvVar xdg("XDG_DATA_HOME", nullptr);
+    EnvVar home("HOME", nullptr);
+    EXPECT_TRUE(GameApp::defaultDataDir().empty());
+  }
+}
+
+TEST(GameAppTest, DefaultAssetsHoldABuildOrder) {
+  EXPECT_TRUE(fs::exists(GameApp::defaultAssetRoot() / "scenes")) << GameApp::defaultAssetRoot();
+}
+
+class GameAppBoot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/sw-app-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  AppOptions options() {
+    AppOptions o;
+    o.assetRoot = kFixtures;
+    o.dataDir = dir_ / "nested" / "data";
+    return o;
+  }
+  fs::path dir_;
+};
+
+TEST_F(GameAppBoot, BootsIntoTheFirstSceneWithEveryService) {
+  GameApp app(options());
+  std::string error;
+  ASSERT_TRUE(app.boot(error)) << error;
+  EXPECT_TRUE(fs::is_directory(dir_ / "nested" / "data"));  // made when missing
+  const Services& sv = app.engine().services();
+  EXPECT_NE(sv.store, nullptr);
+  EXPECT_NE(sv.analytics, nullptr);
+  EXPECT_NE(sv.remote, nullptr);
+  EXPECT_NE(sv.links, nullptr);
+  EXPECT_NE(sv.config, nullptr);
+  EXPECT_NE(sv.audio, nullptr);
+  EXPECT_NE(sv.keyboard, nullptr);
+  EXPECT_EQ(app.engine().scenes().currentName(), "Start");
+  sv.store->setInt("LevelAchieved", 2);
+  EXPECT_FALSE(app.boot(error));  // once only
+
+  app.shutdown();
+  EXPECT_EQ(app.engine().services().store, nullptr);
+  app.shutdown();  // twice is fine
+  SettingsStore reopened(dir_ / "nested" / "data" / "settings.db", {});
+  EXPECT_EQ(reopened.getInt("LevelAchieved"), 2);
+}
+
+TEST_F(GameAppBoot, StartsInTheNamedSceneOrRefuses) {
+  AppOptions o = options();
+  o.firstScene = "Second";
+  GameApp app(o);
+  std::string error;
+  ASSERT_TRUE(app.boot(error)) << error;
+  EXPECT_EQ(app.engine().scenes().currentName(), "Second");
+
+  o.firstScene = "Broken";
+  GameApp broken(o);
+  EXPECT_FALSE(broken.boot(error));
+  EXPECT_NE(error.find("Broken"), std::string::npos) << error;
+}
+
+TEST_F(GameAppBoot, AnUnusableDataFolderStopsTheBoot) {
+  AppOptions o = options();
+  o.dataDir = dir_ / "file";
+  std::ofstream(o.dataDir) << "not a folder";
+  GameApp app(o);
+  std::string error;
+  EXPECT_FALSE(app.boot(error));
+  EXPECT_NE(error.find("data folder"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace sw
