@@ -1,0 +1,77 @@
+#include "scenes/TreatmentController.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "session/AvatarandLevelScript.h"
+#include "session/GameManager.h"
+#include "session/Prefs.h"
+#include "session/SceneStart.h"
+
+namespace sw {
+
+GameObject& TreatmentController::need(const ObjectRef& ref, std::string_view field) {
+  GameObject* o = ref.get();
+  if (!o) throw MissingReference(std::string(field) + " is not set");
+  return *o;
+}
+
+GameObject& TreatmentController::element(const std::vector<ObjectRef>& list, int index, std::string_view field) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size())
+    throw MissingReference(std::string(field) + " has no element " + std::to_string(index));
+  GameObject* o = list[static_cast<size_t>(index)].get();
+  if (!o) throw MissingReference(std::string(field) + " element " + std::to_string(index) + " is not set");
+  return *o;
+}
+
+void TreatmentController::startScene(const ObjectRef& loading, std::string_view title) {
+  scene_start::logSceneName(*this);
+  need(loading, "Loading").setActive(true);
+  scene_start::playTitleBanner(*this, title);
+}
+
+void TreatmentController::showPopUp(const ObjectRef& backPopUp) { need(backPopUp, "BackPopUp").setActive(true); }
+void TreatmentController::hidePopUp(const ObjectRef& backPopUp) { need(backPopUp, "BackPopUp").setActive(false); }
+
+void TreatmentController::leaveTo(std::string_view scene) {
+  GameManager::Instance().ToolCounter = 0;
+  engine().scenes().loadScene(scene);
+}
+
+int TreatmentController::advanceToolCounter() {
+  GameManager& session = GameManager::Instance();
+  log("show tool number = " + std::to_string(session.ToolCounter));
+  return ++session.ToolCounter;
+}
+
+void TreatmentController::showNextTool(const std::vector<ObjectRef>& gpTools) {
+  const int shown = advanceToolCounter();
+  element(gpTools, shown - 1, "gpTools").setActive(false);
+  element(gpTools, shown, "gpTools").setActive(true);
+}
+
+void TreatmentController::finish(const ObjectRef& nextButton, const ObjectRef& balloons) {
+  need(nextButton, "the next button").setActive(true);
+  need(balloons, "Balloons").setActive(true);
+}
+
+void TreatmentController::levelAward(const ObjectRef& nextButton, std::string_view continuation) {
+  Engine& e = engine();
+  need(nextButton, "the next button").setActive(false);
+  if (prefs::getInt(e, prefs::kLevelAchieved) < kTopLevel)
+    prefs::setInt(e, prefs::kLevelAchieved, prefs::getInt(e, prefs::kLevelAchieved) + 1);
+  // Read before the rank component runs: it moves the target on when the level reaches it.
+  const int level = prefs::getInt(e, prefs::kLevelAchieved);
+  const int target = prefs::getInt(e, prefs::kTargetLevel);
+
+  GameObject* kite = e.find("KiteMenu");
+  if (!kite) throw MissingReference("no active object \"KiteMenu\" for the level award");
+  part<AvatarandLevelScript>(*kite, "AvatarandLevelScript").LevelFunction();
+
+  if (level == target) invoke(continuation, kRankedContinuationDelay);
+  else if (!e.callMethod(*this, continuation))
+    throw MissingReference(className() + " has no continuation " + std::string(continuation));
+}
+
+}  // namespace sw

@@ -1,0 +1,88 @@
+#pragma once
+// What every treatment scene's controller does the same way, written once:
+//   - the start step: the scene-start event, the ad loading panel, the title banner;
+//   - the back pop-up on and off, and leaving the scene (tool progress back to 0);
+//   - the show-next-tool step over the controller's tool groups (GameManager.ToolCounter);
+//   - the finish: the next button with balloons;
+//   - the level award behind the next button, with its continuation called at once or 3.1 s
+//     later when the level reached a rank target.
+// A controller derives from this class, keeps its own public fields (the scene names them)
+// and calls these steps from its entry points. The list and part lookups are public so that
+// the relay components of the animations can use them too.
+//
+// Failure rule: a missing object, child, list element or component throws MissingReference,
+// which ends the calling entry point at that step; the engine logs it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Errors.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+namespace sw {
+
+class TreatmentController : public Component {
+ public:
+  /// Seconds between a level award that announced a rank and the continuation, so that the
+  /// level-up pop-up (which closes itself after 3 s) is seen before the scene changes.
+  static constexpr float kRankedContinuationDelay = 3.1f;
+  /// The stored level never rises above this.
+  static constexpr int kTopLevel = 32;
+
+  // --- lookups -----------------------------------------------------------------------------
+  /// The object behind a reference field; throws naming the field when it is unset or gone.
+  static GameObject& need(const ObjectRef& ref, std::string_view field);
+  /// Element `index` of a list field; throws naming the list when there is no such element
+  /// (negative indices included) or the element is unset.
+  static GameObject& element(const std::vector<ObjectRef>& list, int index, std::string_view field);
+  /// The first component of class T on the object; throws naming the class when there is none.
+  template <class T>
+  static T& part(GameObject& object, std::string_view className);
+  template <class T>
+  static T& part(const ObjectRef& ref, std::string_view field, std::string_view className) {
+    return part<T>(need(ref, field), className);
+  }
+  /// Enables or disables the first component of class T on the object (a step's switch).
+  template <class T>
+  static void setPart(GameObject& object, std::string_view className, bool enabled) {
+    part<T>(object, className).setEnabled(enabled);
+  }
+
+ protected:
+  /// Start step, first half: logs the loaded scene's name, activates the ad loading panel
+  /// and plays the title banner with `title`, exactly as given.
+  void startScene(const ObjectRef& loading, std::string_view title);
+
+  /// The back pop-up's two buttons.
+  static void showPopUp(const ObjectRef& backPopUp);
+  static void hidePopUp(const ObjectRef& backPopUp);
+  /// Leaves the treatment: tool progress back to 0, then the scene by name.
+  void leaveTo(std::string_view scene);
+
+  /// Show-next-tool step: logs "show tool number = N" with ToolCounter before the increment,
+  /// raises ToolCounter, hides group ToolCounter - 1 and shows group ToolCounter.
+  void showNextTool(const std::vector<ObjectRef>& gpTools);
+  /// The first half of it alone, for controllers whose group switch differs: the log line
+  /// and the increment. Returns the new ToolCounter.
+  int advanceToolCounter();
+
+  /// Finish: shows the next button and the balloons.
+  static void finish(const ObjectRef& nextButton, const ObjectRef& balloons);
+
+  /// Level award: hides the next button, raises the stored level by one while below the top,
+  /// reads level and target, runs the rank component on "KiteMenu" and calls `continuation`
+  /// by name on this component: 3.1 s later when level and target (as read before the rank
+  /// component ran) were equal, otherwise at once.
+  void levelAward(const ObjectRef& nextButton, std::string_view continuation = "GoToNextLevel");
+};
+
+template <class T>
+T& TreatmentController::part(GameObject& object, std::string_view className) {
+  T* c = object.getComponent<T>();
+  if (!c) throw MissingReference("\"" + object.name() + "\" has no " + std::string(className));
+  return *c;
+}
+
+}  // namespace sw

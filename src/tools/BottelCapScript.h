@@ -1,0 +1,29 @@
+#pragma once
+// A bottle cap that opens when touched: it arms the picker (its collider on, a pulse to draw
+// the eye) and disappears. It has no drag or release handling.
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "tools/ToolModel.h"
+
+namespace sw {
+
+template <class T>
+class Binder;
+
+class BottelCapScript : public Component {
+ public:
+  Vec3 ScreenPoint;           // recorded, not read
+  Vec3 Offset;                // recorded, not read
+  ObjectRef Picker;           // starts to pulse
+  ObjectRef PickerGameObject; // its box collider is enabled
+
+  void onPointerDown() override;
+
+  static void bind(Binder<BottelCapScript>& b);
+
+ private:
+  ToolModel model_;
+};
+
+}  // namespace sw

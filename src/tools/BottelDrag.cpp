@@ -1,0 +1,85 @@
+#include "tools/BottelDrag.h"
+
+#include "effects/ScaleTo.h"
+#include "platform/core/Engine.h"
+#include "platform/tween/TweenManager.h"
+#include "tools/PickerScript.h"
+
+namespace sw {
+
+namespace {
+
+TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
+  TweenRequest r;
+  r.kind = kind;
+  r.value = value;
+  r.axes = axes;
+  r.duration = seconds;
+  r.ease = Ease::Linear;
+  return r;
+}
+
+}  // namespace
+
+using namespace picker_steps;
+
+void BottelDrag::start() { emptyBar(Pbar); }
+
+void BottelDrag::onPointerDown() {
+  GameObject& tool = gameObject();
+  SprayPoint->setActive(true);
+  Pbar->setActive(true);
+  DrayerParticles->setActive(true);
+  tool.setLocalScale({1, 1, 1});
+  tool.setLocalRotation(Quat::fromEulerDeg({0, 0, 25}));
+  model_.pickUp(tool, ScreenPoint, Offset);
+  ToolModel::setHint(getComponent<ScaleTo>(), false);
+}
+
+// No latch: every drag event over the spot is a rub step, however still the finger is.
+void BottelDrag::onPointerDrag() {
+  GameObject& tool = gameObject();
+  model_.follow(tool, Offset);
+  if (!ToolModel::overlaps(tool, *SprayPoint)) return;
+  ToolModel::setSound(tool, true);
+  GameObject& wound = *WoundOnHand;
+  setWhite(wound, opacity(wound) - kRubStep);
+  GameObject& bar = fill(Pbar);
+  const Vec3 s = bar.localScale();
+  bar.setLocalScale({s.x, s.y + kRubStep, s.z});
+  if (!rubFinished(bar.localScale().y)) return;
+  tool.setActive(false);
+  Pbar->setActive(false);
+  SprayPoint->setActive(false);
+  GameObject& picker = *Picker;
+  picker.setActive(true);
+  engine().tweens().start(picker, linear(TweenKind::MoveTo, {kPickerX, 0, 0}, AxisX, 0.7f));
+}
+
+// The progress bar stays up: the next pick-up carries on from where the rubbing stopped.
+void BottelDrag::onPointerUp() {
+  GameObject& tool = gameObject();
+  ToolModel::setSound(tool, false);
+  SprayPoint->setActive(false);
+  DrayerParticles->setActive(false);
+  tool.setLocalScale({0.8f, 0.8f, 0.8f});
+  tool.setLocalRotation(Quat{});
+  ToolModel::returnHome(tool, kHome);
+  ToolModel::setHint(getComponent<ScaleTo>(), true);
+}
+
+void BottelDrag::bind(Binder<BottelDrag>& b) {
+  b.field("Picker", &BottelDrag::Picker);
+  b.field("Pbar", &BottelDrag::Pbar);
+  b.field("SprayPoint", &BottelDrag::SprayPoint);
+  b.field("DrayerParticles", &BottelDrag::DrayerParticles);
+  b.field("WoundOnHand", &BottelDrag::WoundOnHand);
+  b.field("ScreenPoint", &BottelDrag::ScreenPoint);
+  b.field("Offset", &BottelDrag::Offset);
+  b.field("IsDone", &BottelDrag::IsDone);
+  b.field("isDragging", &BottelDrag::isDragging);
+}
+
+SW_REGISTER_COMPONENT(BottelDrag);
+
+}  // namespace sw

@@ -1,0 +1,127 @@
+#include "tools/DragInjection.h"
+
+#include <string>
+
+#include "effects/ScaleTo.h"
+#include "platform/core/Engine.h"
+#include "platform/tween/TweenManager.h"
+#include "session/GameManager.h"
+
+namespace sw {
+
+namespace {
+
+TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
+  TweenRequest r;
+  r.kind = kind;
+  r.value = value;
+  r.axes = axes;
+  r.duration = seconds;
+  r.ease = Ease::Linear;
+  return r;
+}
+
+// The completion callback: a named call of `method` on `target` when the tween ends.
+TweenRequest calling(TweenRequest r, const GameObject& target, const char* method) {
+  r.callbackTarget = target.ref();
+  r.callback = method;
+  return r;
+}
+
+}  // namespace
+
+void DragInjection::onPointerDown() {
+  if (iscollide) return;
+  GameObject& tool = gameObject();
+  isDrag = false;
+  ToolModel::takeFromTweens(tool);  // a return still under way would pull it from the finger
+  model_.pickUp(tool, screenPoint, offset);
+  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  tool.setLocalScale({0.6f, 0.6f, 0.8f});
+  GameObject& pointer = *Pointer;
+  pointer.setPosition(Bump->position());
+  pointer.setActive(true);
+}
+
+void DragInjection::onPointerDrag() {
+  if (isDrag) return;
+  GameObject& tool = gameObject();
+  model_.follow(tool, offset);
+  if (!ToolModel::overlaps(*InjectionCollider, *Pointer)) return;
+  log(std::to_string(GameManager::Instance().injection_Counter));
+  iscollide = true;
+  isDrag = true;
+  GameObject& pointer = *Pointer;
+  pointer.setActive(false);
+  TweenManager& tweens = engine().tweens();
+  tweens.start(tool, linear(TweenKind::RotateTo, {0, 0, 124}, AxisZ, 1));
+  const Vec3 at = pointer.position();
+  tweens.start(tool, calling(linear(TweenKind::MoveTo, {at.x + 1, at.y + 0.7f, 0}, AxisXY, 1), tool, "injectPatient"));
+}
+
+void DragInjection::injectPatient() {
+  GameObject& tool = gameObject();
+  ToolModel::setSound(tool, true);
+  TweenManager& tweens = engine().tweens();
+  GameObject& pullar = *Pullar;
+  const Vec3 p = pullar.position();
+  tweens.start(pullar, calling(linear(TweenKind::MoveTo, {p.x - 0.48f, p.y - 0.35f, 0}, AxisXY, 1.7f), tool, "MoveOut"));
+  tweens.start(*Filler, linear(TweenKind::ScaleTo, {0, 0, 0}, AxisY, 2));
+  tweens.start(*Bump, linear(TweenKind::ScaleTo, {0, 0, 0}, AxisXY, 2));
+}
+
+void DragInjection::MoveOut() {
+  GameObject& tool = gameObject();
+  engine().tweens().start(tool, calling(linear(TweenKind::MoveTo, {-8, 0, 0}, AxisX, 1), tool, "onComplete"));
+}
+
+void DragInjection::onComplete() {
+  GameManager& session = GameManager::Instance();
+  session.injection_Counter += 1;
+  if (session.injection_Counter > 1) {
+    Baloons->setActive(true);
+    engine().tweens().start(*Next, linear(TweenKind::MoveTo, {2.55f, 0, 0}, AxisX, 0.5f));
+  }
+  GameObject& stars = *StarParticle;
+  stars.setActive(false);
+  stars.setActive(true);
+  // The syringe stays in the scene but no longer answers the finger; its sound goes on.
+  engine().destroy(*this);
+}
+
+void DragInjection::onPointerUp() {
+  if (iscollide) return;
+  GameObject& tool = gameObject();
+  Pointer->setActive(false);
+  TweenManager& tweens = engine().tweens();
+  TweenRequest turn = linear(TweenKind::RotateTo, {0, 0, 57}, AxisAll, 0.2f);
+  turn.ease = Ease::EaseOutExpo;  // the default ease of a request that names none
+  tweens.start(tool, turn);
+  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  ToolModel::returnHomeBy(tool, {posx, posy, 0}, 0.3f, Ease::EaseOutExpo);
+}
+
+void DragInjection::bind(Binder<DragInjection>& b) {
+  b.field("screenPoint", &DragInjection::screenPoint);
+  b.field("offset", &DragInjection::offset);
+  b.field("InjectionCollider", &DragInjection::InjectionCollider);
+  b.field("Pullar", &DragInjection::Pullar);
+  b.field("Filler", &DragInjection::Filler);
+  b.field("Pointer", &DragInjection::Pointer);
+  b.field("Bump", &DragInjection::Bump);
+  b.field("StarParticle", &DragInjection::StarParticle);
+  b.field("Baloons", &DragInjection::Baloons);
+  b.field("Next", &DragInjection::Next);
+  b.field("posx", &DragInjection::posx);
+  b.field("posy", &DragInjection::posy);
+  b.field("isDrag", &DragInjection::isDrag);
+  b.field("isFill", &DragInjection::isFill);
+  b.field("iscollide", &DragInjection::iscollide);
+  b.method("injectPatient", &DragInjection::injectPatient);
+  b.method("MoveOut", &DragInjection::MoveOut);
+  b.method("onComplete", &DragInjection::onComplete);
+}
+
+SW_REGISTER_COMPONENT(DragInjection);
+
+}  // namespace sw

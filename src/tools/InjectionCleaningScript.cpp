@@ -1,0 +1,121 @@
+#include "tools/InjectionCleaningScript.h"
+
+#include "effects/ScaleTo.h"
+#include "platform/core/Engine.h"
+#include "platform/tween/TweenManager.h"
+
+namespace sw {
+
+namespace {
+
+TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
+  TweenRequest r;
+  r.kind = kind;
+  r.value = value;
+  r.axes = axes;
+  r.duration = seconds;
+  r.ease = Ease::Linear;
+  return r;
+}
+
+// The completion callback: a named call of `method` on `target` when the tween ends.
+TweenRequest calling(TweenRequest r, const GameObject& target, const char* method) {
+  r.callbackTarget = target.ref();
+  r.callback = method;
+  return r;
+}
+
+TweenRequest local(TweenRequest r) {
+  r.local = true;
+  return r;
+}
+
+}  // namespace
+
+GameObject& InjectionCleaningScript::wound() const { return Wounds->child(count); }
+
+// At once, all three: the syringe sits back in its tray pose.
+void InjectionCleaningScript::returnHome() {
+  GameObject& tool = gameObject();
+  tool.setLocalScale({0.7f, 0.7f, 0.7f});
+  tool.setLocalRotation(Quat::fromEulerDeg({0, 0, -101.9f}));
+  ToolModel::returnHome(tool, kHome);
+}
+
+void InjectionCleaningScript::onPointerDown() {
+  GameObject& tool = gameObject();
+  if (!IsDone) {
+    GameObject& pointer = *InjectionPointer;
+    pointer.setPosition(wound().position());
+    pointer.setActive(true);
+    isDragging = false;
+    tool.setLocalScale({0.8f, 0.8f, 0.8f});
+    tool.setLocalRotation(Quat::fromEulerDeg({0, 0, -128.6f}));
+    model_.pickUp(tool, ScreenPoint, Offset);
+  }
+  ToolModel::setHint(getComponent<ScaleTo>(), false);
+}
+
+void InjectionCleaningScript::onPointerDrag() {
+  if (isDragging) return;
+  GameObject& tool = gameObject();
+  model_.follow(tool, Offset);
+  GameObject& w = wound();
+  if (!ToolModel::overlaps(tool, w)) return;
+  IsDone = true;
+  isDragging = true;
+  InjectionPointer->setActive(false);
+  ToolModel::setSound(tool, true);
+  const Vec3 at = w.position();
+  tool.setPosition({at.x + 0.6f, at.y - 0.5f, 0});
+  TweenManager& tweens = engine().tweens();
+  tweens.start(w, linear(TweenKind::ScaleTo, {0, 0, 0}, AxisXY, 2));
+  tweens.start(tool.child(2), local(linear(TweenKind::MoveTo, {0, 1.15f, 0}, AxisXY, 2)));
+  tweens.start(tool.child(1), calling(linear(TweenKind::ScaleTo, {0, -0.84f, 0}, AxisY, 2), tool, "onComplete"));
+}
+
+void InjectionCleaningScript::onPointerUp() {
+  if (IsDone) return;
+  InjectionPointer->setActive(false);
+  returnHome();
+  ToolModel::setHint(getComponent<ScaleTo>(), true);
+}
+
+void InjectionCleaningScript::onComplete() {
+  GameObject& tool = gameObject();
+  ToolModel::setSound(tool, false);
+  if (count >= Wounds->childCount() - 1) {
+    StarParticles->setActive(true);
+    tool.setActive(false);
+    GameObject& lazer = *Lazer;
+    lazer.setActive(true);
+    engine().tweens().start(lazer, linear(TweenKind::MoveTo, {kLazerX, 0, 0}, AxisX, 0.7f));
+    return;
+  }
+  InjectionPointer->setActive(false);
+  TweenManager& tweens = engine().tweens();
+  // Duration 0: the parts jump back to their start on the next step.
+  tweens.start(tool.child(2), local(linear(TweenKind::MoveTo, {0, 0.41f, 0}, AxisXY, 0)));
+  tweens.start(tool.child(1), linear(TweenKind::ScaleTo, {0, 0, 0}, AxisY, 0));
+  returnHome();
+  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  IsDone = false;
+  count += 1;  // the latch stays set until the next pick-up clears it
+}
+
+void InjectionCleaningScript::bind(Binder<InjectionCleaningScript>& b) {
+  b.field("StarParticles", &InjectionCleaningScript::StarParticles);
+  b.field("InjectionPointer", &InjectionCleaningScript::InjectionPointer);
+  b.field("Lazer", &InjectionCleaningScript::Lazer);
+  b.field("Wounds", &InjectionCleaningScript::Wounds);
+  b.field("IsDone", &InjectionCleaningScript::IsDone);
+  b.field("isDragging", &InjectionCleaningScript::isDragging);
+  b.field("count", &InjectionCleaningScript::count);
+  b.field("ScreenPoint", &InjectionCleaningScript::ScreenPoint);
+  b.field("Offset", &InjectionCleaningScript::Offset);
+  b.method("onComplete", &InjectionCleaningScript::onComplete);
+}
+
+SW_REGISTER_COMPONENT(InjectionCleaningScript);
+
+}  // namespace sw

@@ -1,0 +1,102 @@
+#include "tools/InjectionDrag.h"
+
+#include "platform/core/Engine.h"
+#include "platform/tween/TweenManager.h"
+
+namespace sw {
+
+namespace {
+
+TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
+  TweenRequest r;
+  r.kind = kind;
+  r.value = value;
+  r.axes = axes;
+  r.duration = seconds;
+  r.ease = Ease::Linear;
+  return r;
+}
+
+// The completion callback: a named call of `method` on `target` when the tween ends.
+TweenRequest calling(TweenRequest r, const GameObject& target, const char* method) {
+  r.callbackTarget = target.ref();
+  r.callback = method;
+  return r;
+}
+
+TweenRequest local(TweenRequest r) {
+  r.local = true;
+  return r;
+}
+
+TweenRequest scaleXY(float s, float seconds) {
+  return linear(TweenKind::ScaleTo, {s, s, 0}, AxisXY, seconds);
+}
+
+TweenRequest turnTo(float z, float seconds) {
+  return linear(TweenKind::RotateTo, {0, 0, z}, AxisZ, seconds);
+}
+
+}  // namespace
+
+// No done-flag check here: picked up again during its chain, it still scales, turns and
+// shows its dot.
+void InjectionDrag::onPointerDown() {
+  GameObject& tool = gameObject();
+  TweenManager& tweens = engine().tweens();
+  tweens.start(tool, scaleXY(0.8f, 0.5f));
+  tweens.start(tool, turnTo(-128.6f, 0.5f));
+  InjectionDot->setActive(true);
+  model_.pickUp(tool, ScreenPoint, Offset);
+}
+
+void InjectionDrag::onPointerDrag() {
+  if (isDragging) return;
+  GameObject& tool = gameObject();
+  model_.follow(tool, Offset);
+  if (!ToolModel::overlaps(tool, *InjectionDot)) return;
+  ToolModel::setSound(tool, true);
+  IsDone = true;
+  isDragging = true;
+  tool.setPosition(kInjectAt);
+  TweenManager& tweens = engine().tweens();
+  tweens.start(tool, scaleXY(0.7f, 0.5f));
+  tweens.start(tool.child(2), local(linear(TweenKind::MoveTo, {0, 0.43f, 0}, AxisXY, 1)));
+  tweens.start(tool.child(1), calling(linear(TweenKind::ScaleTo, {0, 0.03f, 0}, AxisY, 1), tool, "onComplete"));
+}
+
+void InjectionDrag::onPointerUp() {
+  InjectionDot->setActive(false);
+  if (IsDone) return;
+  GameObject& tool = gameObject();
+  TweenManager& tweens = engine().tweens();
+  tweens.start(tool, scaleXY(0.7f, 0.5f));
+  tweens.start(tool, turnTo(-101.9f, 0.5f));
+  ToolModel::returnHome(tool, kHome);
+}
+
+void InjectionDrag::onComplete() {
+  GameObject& tool = gameObject();
+  ToolModel::setSound(tool, false);
+  StarParticles->setActive(true);
+  InjectionDot->setActive(false);
+  tool.setActive(false);
+  NextButton->setActive(true);
+  BalloonParticles->setActive(true);
+}
+
+void InjectionDrag::bind(Binder<InjectionDrag>& b) {
+  b.field("StarParticles", &InjectionDrag::StarParticles);
+  b.field("BalloonParticles", &InjectionDrag::BalloonParticles);
+  b.field("NextButton", &InjectionDrag::NextButton);
+  b.field("InjectionDot", &InjectionDrag::InjectionDot);
+  b.field("ScreenPoint", &InjectionDrag::ScreenPoint);
+  b.field("Offset", &InjectionDrag::Offset);
+  b.field("IsDone", &InjectionDrag::IsDone);
+  b.field("isDragging", &InjectionDrag::isDragging);
+  b.method("onComplete", &InjectionDrag::onComplete);
+}
+
+SW_REGISTER_COMPONENT(InjectionDrag);
+
+}  // namespace sw

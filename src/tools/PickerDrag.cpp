@@ -1,0 +1,138 @@
+#include "tools/PickerDrag.h"
+
+#include "effects/ScaleTo.h"
+#include "platform/components/AnimationPlayer.h"
+#include "platform/components/BoxCollider.h"
+#include "platform/core/Engine.h"
+#include "platform/tween/TweenManager.h"
+#include "tools/PickerScript.h"
+
+namespace sw {
+
+using namespace picker_steps;
+
+namespace {
+
+TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
+  TweenRequest r;
+  r.kind = kind;
+  r.value = value;
+  r.axes = axes;
+  r.duration = seconds;
+  r.ease = Ease::Linear;
+  return r;
+}
+
+AnimationPlayer& dipAnimation(GameObject& tool) {
+  auto* anim = tool.getComponent<AnimationPlayer>();
+  if (!anim) throw MissingReference("\"" + tool.name() + "\" has no AnimationPlayer");
+  return *anim;
+}
+
+}  // namespace
+
+void PickerDrag::start() { emptyBar(Pbar); }
+
+void PickerDrag::onPointerDown() {
+  GameObject& tool = gameObject();
+  if (IsDone) Pbar->setActive(true);
+  tool.child(2).setLocalScale({1, 1, 1});
+  pulseCotton(*Cotton);
+  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  model_.pickUp(tool, ScreenPoint, Offset);
+}
+
+void PickerDrag::onPointerDrag() {
+  GameObject& tool = gameObject();
+  model_.follow(tool, Offset);
+
+  GameObject& cotton = *Cotton;
+  if (stageOpen(tool, cotton)) {
+    tool.child(0).setActive(false);
+    tool.child(1).setActive(true);
+    ToolModel::box(cotton).setEnabled(false);
+    cotton.setActive(false);
+    ToolModel::box(*Bottel).setEnabled(true);
+  }
+
+  if (stageOpen(tool, *Bottel) && !isInvoking("AfterDip")) {
+    dipAnimation(tool).setEnabled(true);
+    ToolModel::setHint(getComponent<ScaleTo>(), false);
+    isMouseUp = true;
+    invoke("AfterDip", kDipSeconds);
+  }
+
+  GameObject& area = *CottonEffect;
+  if (stageOpen(tool, area)) {
+    ToolModel::setSound(tool, true);
+    setWhite(area, opacity(area) - kRubStep);
+    DetolPoint->setActive(false);
+    GameObject& bar = fill(Pbar);
+    bar.setLocalScale({1, bar.localScale().y + kRubStep, 1});
+    if (rubFinished(bar.localScale().y)) {
+      StarParticles->setActive(true);
+      tool.setActive(false);
+      Pbar->setActive(false);
+      area.setActive(false);
+      if (GameObject* next = PerfumeBottel.get()) {
+        next->setActive(true);
+        engine().tweens().start(*next, linear(TweenKind::MoveTo, {kNextToolX, 0, 0}, AxisX, 0.7f));
+      }
+    }
+  }
+}
+
+void PickerDrag::AfterDip() {
+  GameObject& tool = gameObject();
+  IsDone = true;
+  isMouseUp = false;
+  dipAnimation(tool).setEnabled(false);
+  tool.child(1).setActive(false);
+  tool.child(2).setActive(true);
+  Cotton->setActive(false);
+  GameObject& bottle = *Bottel;
+  bottle.setActive(false);
+  ToolModel::box(bottle).setEnabled(false);
+  engine().tweens().start(tool, linear(TweenKind::RotateTo, {0, 0, 0}, AxisZ, 0));
+  ToolModel::returnHome(tool, kHomeAfterDip);
+  Pbar->setActive(true);
+  DetolPoint->setActive(true);
+  ToolModel::box(*CottonEffect).setEnabled(true);
+  ToolModel::setHint(getComponent<ScaleTo>(), true);
+}
+
+void PickerDrag::onPointerUp() {
+  if (isMouseUp) return;  // the dip animation has the picker
+  GameObject& tool = gameObject();
+  ToolModel::setSound(tool, false);
+  if (!IsDone) {
+    ToolModel::returnHome(tool, kHome);
+    ToolModel::setHint(getComponent<ScaleTo>(), true);
+    return;
+  }
+  tool.child(2).setLocalScale({0.8f, 0.8f, 0.8f});
+  ToolModel::returnHome(tool, kHomeAfterDip);
+  Pbar->setActive(false);
+  DetolPoint->setActive(true);
+  ToolModel::setHint(getComponent<ScaleTo>(), true);
+}
+
+void PickerDrag::bind(Binder<PickerDrag>& b) {
+  b.field("StarParticles", &PickerDrag::StarParticles);
+  b.field("DetolPoint", &PickerDrag::DetolPoint);
+  b.field("PerfumeBottel", &PickerDrag::PerfumeBottel);
+  b.field("Pbar", &PickerDrag::Pbar);
+  b.field("ScreenPoint", &PickerDrag::ScreenPoint);
+  b.field("Offset", &PickerDrag::Offset);
+  b.field("IsDone", &PickerDrag::IsDone);
+  b.field("isDragging", &PickerDrag::isDragging);
+  b.field("Cotton", &PickerDrag::Cotton);
+  b.field("Bottel", &PickerDrag::Bottel);
+  b.field("CottonEffect", &PickerDrag::CottonEffect);
+  b.field("isMouseUp", &PickerDrag::isMouseUp);
+  b.method("AfterDip", &PickerDrag::AfterDip);
+}
+
+SW_REGISTER_COMPONENT(PickerDrag);
+
+}  // namespace sw
