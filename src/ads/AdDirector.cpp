@@ -1,6 +1,11 @@
 #include "ads/AdDirector.h"
 
+#include <sstream>
+
+#include "ads/RemoteAds.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/services/AnalyticsLog.h"
 #include "platform/services/GameConfig.h"
 #include "platform/services/LinkOpener.h"
@@ -58,7 +63,376 @@ void AdDirector::applyConfiguredIds() {
   fill(gPRewardedID, "ads.rewardedId");
 }
 
-void AdDirector::initializeAds() {}
+void AdDirector::initializeAds() {
+  AdNetwork* net = engine().services().ads;
+  if (!net) {
+    log("AdDirector: no ad network, network ads are off");
+    return;
+  }
+  net->setiOSAppPauseOnBackground(true);
+  net->initialize(gPappId);
+
+  // Handlers hold the component by handle: the video outlives any one AdDirector.
+  const Ref<AdDirector> self(this);
+  rewardBasedVideo = net->rewardedVideo();
+  AdRewardedVideo& v = *rewardBasedVideo;
+  v.onAdLoaded += [self] {
+    if (AdDirector* d = self.get()) d->HandleRewardBasedVideoLoaded();
+  };
+  v.onAdFailedToLoad += [self](const std::string& m) {
+    if (AdDirector* d = self.get()) d->HandleRewardBasedVideoFailedToLoad(m);
+  };
+  v.onAdOpening += [self] {
+    if (AdDirector* d = self.get()) d->HandleRewardBasedVideoOpened();
+  };
+  v.onAdStarted += [self] {
+    if (AdDirector* d = self.get()) d->HandleRewardBasedVideoStarted();
+  };
+  v.onAdRewarded += [self](const AdReward& r) {
+    if (AdDirector* d = self.get()) d->HandleRewardBasedVideoRewarded(r);
+  };
+  v.onAdClosed += [self] {
+    if (AdDirector* d = self.get()) d->HandleRewardBasedVideoClosed();
+  };
+  v.onAdLeavingApplication += [self] {
+    if (AdDirector* d = self.get()) d->HandleRewardBasedVideoLeftApplication();
+  };
+
+  RequestInterstitial();
+  RequestCrossPromo();
+  RequestRewardBasedVideo();
+  if (showBannerOnStart) RequestBanner();
+}
+
+AdRequest AdDirector::createAdRequest() const {
+  AdRequest::Builder builder;
+  builder.addTestDevice(std::string(AdRequest::kSimulatorDevice));
+  if (isTestAds) {
+    if (const GameConfig* config = engine().services().config)
+      for (std::string& id : config->getStringList("ads.testDevices")) builder.addTestDevice(std::move(id));
+  }
+  return builder.build();
+}
+
+void AdDirector::logIf(const std::string& text) const {
+  if (isLog) log(text);
+}
+
+RemoteAds* AdDirector::remoteAds(const char* what) const {
+  RemoteAds* r = RemoteAds::Instance(engine());
+  if (!r && what) log(std::string("AdDirector: no RemoteAds, ") + what + " skipped");
+  return r;
+}
+
+void AdDirector::callStageSelection(const char* method) {
+  GameObject* target = engine().find(kStageSelectionObject);
+  // Only the surgery-selection screen has this object; elsewhere there is nothing to unlock.
+  if (!target) return;
+  engine().sendMessage(*target, method);
+}
+
+void AdDirector::parkBanner() {
+  if (bannerView) bannerView->setPosition(kParkX, kParkY);
+}
+
+void AdDirector::dropBanner() {
+  if (bannerView) bannerView->destroy();
+  bannerView.reset();
+}
+
+// The banner sizes are handed to the network by value.
+static_assert(static_cast<int>(AdSize::Banner) == static_cast<int>(BannerType::BANNER) &&
+              static_cast<int>(AdSize::MediumRectangle) == static_cast<int>(BannerType::MEDIUM_RECTANGLE) &&
+              static_cast<int>(AdSize::IABBanner) == static_cast<int>(BannerType::IAB_BANNER) &&
+              static_cast<int>(AdSize::Leaderboard) == static_cast<int>(BannerType::LEADERBOARD) &&
+              static_cast<int>(AdSize::SmartBanner) == static_cast<int>(BannerType::SMART_BANNER));
+
+// --- banner -----------------------------------------------------------------------------------
+
+void AdDirector::RequestBanner() {
+  if (isTestAds && isLog) log("Banner ID: " + gPBannerID);
+  LogEvent("BannerReqested");
+  if (gPBannerID.empty() || isHideAds) return;
+  AdNetwork* net = engine().services().ads;
+  if (!net) return;
+  // A banner replaced here must not keep answering into this component.
+  dropBanner();
+  bannerView = net->createBanner(gPBannerID, static_cast<AdSize>(admobBannerType), bannerPosition);
+  const Ref<AdDirector> self(this);
+  AdBannerView& b = *bannerView;
+  b.onAdLoaded += [self] {
+    if (AdDirector* d = self.get()) d->HandleAdLoaded();
+  };
+  b.onAdFailedToLoad += [self](const std::string& m) {
+    if (AdDirector* d = self.get()) d->HandleAdFailedToLoad(m);
+  };
+  b.onAdLoaded += [self] {
+    if (AdDirector* d = self.get()) d->HandleAdOpened();
+  };
+  b.onAdClosed += [self] {
+    if (AdDirector* d = self.get()) d->HandleAdClosed();
+  };
+  b.onAdLeavingApplication += [self] {
+    if (AdDirector* d = self.get()) d->HandleAdLeftApplication();
+  };
+  b.loadAd(createAdRequest());
+  b.show();
+}
+
+void AdDirector::ShowBanner() {
+  isHideAllBanner = false;
+  if (!bannerView) {
+    RequestBanner();
+    return;
+  }
+  logIf("BannerShown BannerShown");
+  bannerView->show();
+  if (isLog) LogEvent("BannerShown");
+}
+
+void AdDirector::HideBanner() { dropBanner(); }
+
+void AdDirector::HideAllBanner() {
+  isHideAllBanner = true;
+  dropBanner();
+  if (RemoteAds* r = remoteAds("HideCustomBanner")) r->HideCustomBanner();
+}
+
+void AdDirector::HideCustomBanner() {
+  if (RemoteAds* r = remoteAds("HideCustomBanner")) r->HideCustomBanner();
+}
+
+void AdDirector::ShowCustomMoreFun() {
+  if (!EnableCustomIcon) return;
+  if (RemoteAds* r = remoteAds("ShowCustomIcon")) r->ShowCustomIcon();
+}
+
+void AdDirector::HideCustomMoreFun() {
+  if (RemoteAds* r = remoteAds("HideCustomIcon")) r->HideCustomIcon();
+}
+
+void AdDirector::ShowCustomCP() {
+  if (!EnableCustomCP) return;
+  RemoteAds* r = remoteAds("ShowCustomCP");
+  if (r && r->isCpOn) r->ShowCustomCP();
+}
+
+void AdDirector::ShowCustomBanner() {
+  if (!EnableCustomBanner) return;
+  if (!isBannerShowed && bannerView) dropBanner();
+  isBannerShowed = false;
+  isBannerOpened = false;
+  if (RemoteAds* r = remoteAds("ShowCustomBanner")) r->ShowCustomBanner();
+}
+
+void AdDirector::HandleAdFailedToLoad(const std::string& message) {
+  parkBanner();
+  logIf("HandleFailedToReceiveAd event received with message: " + message);
+  RemoteAds* r = RemoteAds::Instance(engine());
+  const bool bannersDownloaded = r && r->isBannerOn;
+  if (EnableCustomBanner && bannersDownloaded) {
+    log("CustomBannerCall");
+    isBannerOpened = false;
+    isBannerShowed = true;
+    ShowCustomBanner();
+  }
+  if (bannersDownloaded || isHideAllBanner) return;
+  log("AdmobBannerCall");
+  dropBanner();
+  ShowBanner();
+}
+
+void AdDirector::HandleAdLoaded() {
+  log("BannerLoaded");
+  if (EnableCustomBanner) {
+    isBannerOpened = true;
+    parkBanner();
+    HideCustomBanner();
+  }
+  logIf("HandleAdLoaded event received.");
+}
+
+void AdDirector::HandleAdOpened() {
+  if (bannerView) bannerView->setPosition(bannerPosition);
+  logIf("HandleAdOpened event received");
+}
+
+void AdDirector::HandleAdClosed() { logIf("HandleAdClosed event received"); }
+
+void AdDirector::HandleAdLeftApplication() { logIf("HandleAdLeftApplication event received"); }
+
+// --- interstitials ------------------------------------------------------------------------------
+
+void AdDirector::requestInterstitialInto(std::shared_ptr<AdInterstitial>& slot, const std::string& unit) {
+  AdNetwork* net = engine().services().ads;
+  if (!net) return;
+  // The ad this replaces is only let go: one on screen still sends its closing events.
+  slot = net->createInterstitial(unit);
+  const Ref<AdDirector> self(this);
+  AdInterstitial& i = *slot;
+  i.onAdLoaded += [self] {
+    if (AdDirector* d = self.get()) d->HandleInterstitialLoaded();
+  };
+  i.onAdFailedToLoad += [self](const std::string& m) {
+    if (AdDirector* d = self.get()) d->HandleInterstitialFailedToLoad(m);
+  };
+  i.onAdOpening += [self] {
+    if (AdDirector* d = self.get()) d->HandleInterstitialOpened();
+  };
+  i.onAdClosed += [self] {
+    if (AdDirector* d = self.get()) d->HandleInterstitialClosed();
+  };
+  i.onAdLeavingApplication += [self] {
+    if (AdDirector* d = self.get()) d->HandleInterstitialLeftApplication();
+  };
+}
+
+void AdDirector::RequestInterstitial() {
+  if (isTestAds && isLog) log("Interstitial ID: " + gPInterstitialID);
+  if (gPInterstitialID.empty()) {
+    logIf("Provide Interstitial Id");
+    return;
+  }
+  requestInterstitialInto(interstitial, gPInterstitialID);
+  if (!interstitial) return;
+  logIf("Request for Interstitial");
+  interstitial->loadAd(createAdRequest());
+}
+
+void AdDirector::RequestCrossPromo() {
+  if (isTestAds && isLog) log("CrossPromo ID: " + gPCrossPromoID);
+  if (gPCrossPromoID.empty()) {
+    logIf("Provide Cross Promotion Id");
+    return;
+  }
+  requestInterstitialInto(interstitialDirect, gPCrossPromoID);
+  if (!interstitialDirect) return;
+  logIf("Request for CrossPromo");
+  interstitialDirect->loadAd(createAdRequest());
+}
+
+bool AdDirector::ShowInterstitial(std::string sceneNum) {
+  const int adType = adSceneSetting(sceneNum);
+  if (adType == 0) return false;
+  return requestPlacement(adType, std::move(sceneNum));
+}
+
+bool AdDirector::ShowCrossPromotion(std::string sceneNum) { return requestPlacement(2, std::move(sceneNum)); }
+
+bool AdDirector::requestPlacement(int adType, std::string sceneNum) {
+  pendingAdType_ = adType;
+  startCoroutine("showAd");
+  LogEvent("AdRequested_Scene_" + sceneNum);
+  LogEvent("AdRequested");
+  sceneNumber = std::move(sceneNum);
+  return isShowLoading();
+}
+
+Routine AdDirector::showAd() {
+  // Read before the first wait: the next placement may hand over another type.
+  const int adType = pendingAdType_;
+  if (RemoteAds* r = remoteAds("ShowLoading")) r->ShowLoading();
+  co_await WaitSeconds{1.0f};
+  if (isHideAds) co_return;
+  if (adType == 1) {
+    if (interstitial && interstitial->isLoaded()) {
+      interstitial->show();
+      isInterShow = true;
+      LogEvent("AdShown_Scene_" + sceneNumber);
+      LogEvent("AdShown");
+    } else if (EnableCustomCP) {
+      ShowCustomCP();
+    }
+    RequestInterstitial();
+  } else if (adType == 2) {
+    if (interstitialDirect && interstitialDirect->isLoaded()) {
+      logIf("interstitialDirect.IsLoaded");
+      interstitialDirect->show();
+      isCPShow = true;
+      LogEvent("AdShown_Scene_" + sceneNumber);
+      LogEvent("AdShown");
+    } else if (EnableCustomCP) {
+      ShowCustomCP();
+    }
+    RequestCrossPromo();
+  }
+}
+
+void AdDirector::HandleInterstitialLoaded() { logIf("HandleInterstitialLoaded event received."); }
+
+void AdDirector::HandleInterstitialFailedToLoad(const std::string& message) {
+  logIf("HandleInterstitialFailedToLoad event received with message: " + message);
+}
+
+void AdDirector::HandleInterstitialOpened() { logIf("HandleInterstitialOpened event received"); }
+
+void AdDirector::HandleInterstitialClosed() {
+  logIf("HandleInterstitialClosed event received");
+  if (RemoteAds* r = remoteAds("HideLoading")) r->HideLoading();
+}
+
+void AdDirector::HandleInterstitialLeftApplication() {
+  logIf("HandleInterstitialLeftApplication event received");
+  LogEvent("AdClicked_Scene_" + sceneNumber);
+  LogEvent("AdClicked");
+}
+
+// --- rewarded video -------------------------------------------------------------------------------
+
+void AdDirector::RequestRewardBasedVideo() {
+  LogEvent("RewardedAd_Requested");
+  if (isTestAds && isLog) log("RewardBasedVideo ID: " + gPRewardedID);
+  if (gPRewardedID.empty()) {
+    logIf("Provide Rewarded Video Id");
+    return;
+  }
+  if (rewardBasedVideo) rewardBasedVideo->loadAd(createAdRequest(), gPRewardedID);
+}
+
+void AdDirector::ShowRewardBasedVideo() {
+  if (isHideAds) return;
+  if (rewardBasedVideo && rewardBasedVideo->isLoaded()) {
+    rewardBasedVideo->show();
+    LogEvent("RewardedAdShown");
+    return;
+  }
+  noVideoAvailable();
+  RequestRewardBasedVideo();
+}
+
+void AdDirector::giveRewardToUser() { callStageSelection("UnlockStage"); }
+
+void AdDirector::noVideoAvailable() { callStageSelection("showAdNotAvailable"); }
+
+void AdDirector::HandleRewardBasedVideoLoaded() { logIf("HandleRewardBasedVideoLoaded event received."); }
+
+void AdDirector::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
+  logIf("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
+}
+
+void AdDirector::HandleRewardBasedVideoOpened() { logIf("HandleRewardBasedVideoOpened event received"); }
+
+void AdDirector::HandleRewardBasedVideoStarted() {
+  logIf("HandleRewardBasedVideoStarted event received");
+  invoke("giveRewardToUser", kRewardDelay);
+}
+
+void AdDirector::HandleRewardBasedVideoRewarded(const AdReward& reward) {
+  if (!isLog) return;
+  std::ostringstream amount;
+  amount << reward.amount;
+  log("Ad HandleRewardBasedVideoRewarded event received for " + amount.str() + " Test Coins" + reward.type);
+}
+
+void AdDirector::HandleRewardBasedVideoClosed() {
+  logIf("HandleRewardBasedVideoClosed event received");
+  RequestRewardBasedVideo();
+}
+
+void AdDirector::HandleRewardBasedVideoLeftApplication() {
+  logIf("HandleRewardBasedVideoLeftApplication event received");
+  LogEvent("RewardedAdClicked");
+}
 
 void AdDirector::LogEvent(std::string eventString) {
   AnalyticsLog* analytics = engine().services().analytics;
@@ -148,6 +522,24 @@ void AdDirector::bind(Binder<AdDirector>& b) {
   b.field("isCPShow", &AdDirector::isCPShow);
   b.field("sceneNumber", &AdDirector::sceneNumber);
   b.field("isBannerShowed", &AdDirector::isBannerShowed);
+
+  b.method("ShowBanner", &AdDirector::ShowBanner);
+  b.method("HideBanner", &AdDirector::HideBanner);
+  b.method("HideAllBanner", &AdDirector::HideAllBanner);
+  b.method("RequestBanner", &AdDirector::RequestBanner);
+  b.method("RequestInterstitial", &AdDirector::RequestInterstitial);
+  b.method("RequestCrossPromo", &AdDirector::RequestCrossPromo);
+  b.method("RequestRewardBasedVideo", &AdDirector::RequestRewardBasedVideo);
+  b.method("ShowRewardBasedVideo", &AdDirector::ShowRewardBasedVideo);
+  b.method("ShowCustomCP", &AdDirector::ShowCustomCP);
+  b.method("ShowCustomCp", &AdDirector::ShowCustomCp);
+  b.method("ShowCustomBanner", &AdDirector::ShowCustomBanner);
+  b.method("HideCustomBanner", &AdDirector::HideCustomBanner);
+  b.method("ShowCustomMoreFun", &AdDirector::ShowCustomMoreFun);
+  b.method("HideCustomMoreFun", &AdDirector::HideCustomMoreFun);
+  b.method("giveRewardToUser", &AdDirector::giveRewardToUser);
+  b.method("noVideoAvailable", &AdDirector::noVideoAvailable);
+  b.routine("showAd", &AdDirector::showAd);
 }
 
 SW_REGISTER_COMPONENT(AdDirector);

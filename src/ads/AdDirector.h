@@ -16,6 +16,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 
 namespace sw {
 
@@ -40,6 +41,9 @@ struct EnumNames<GameAccount> {
 class AdBannerView;
 class AdInterstitial;
 class AdRewardedVideo;
+class AdRequest;
+struct AdReward;
+class RemoteAds;
 
 class AdDirector : public Component {
  public:
@@ -50,6 +54,12 @@ class AdDirector : public Component {
   static constexpr int kIsAdLoadingActiveDefault = 1;
   static constexpr std::string_view kShowRateUsAfterTimes = "ShowRateUsAfterTimes";
   static constexpr int kShowRateUsAfterTimesDefault = 4;
+  /// Where a banner waits out of sight, in the network's screen coordinates.
+  static constexpr int kParkX = 1600, kParkY = 1600;
+  /// Seconds from the rewarded video's start to the reward.
+  static constexpr float kRewardDelay = 0.3f;
+  /// The object of the surgery-selection screen that grants the video's reward.
+  static constexpr const char* kStageSelectionObject = "MainScript";
 
   /// The registered instance (unset before the first one is created).
   static inline Ref<AdDirector> instance;
@@ -116,6 +126,57 @@ class AdDirector : public Component {
   /// Remote "Ad_Scene_<label>": what that placement shows, 1 when unset.
   int adSceneSetting(std::string_view label) const;
 
+  // --- network ads -----------------------------------------------------------------------
+  /// Shows the network banner, requesting one when there is none.
+  void ShowBanner();
+  /// Destroys the network banner.
+  void HideBanner();
+  /// Destroys the network banner and hides the custom banner until ShowBanner.
+  void HideAllBanner();
+  /// Creates, loads and shows a new network banner.
+  void RequestBanner();
+  void RequestInterstitial();
+  void RequestCrossPromo();
+  void RequestRewardBasedVideo();
+  /// Shows what remote "Ad_Scene_<sceneNum>" names (after the loading overlay); false when
+  /// it names nothing, else isShowLoading().
+  bool ShowInterstitial(std::string sceneNum);
+  /// Shows the direct interstitial (after the loading overlay); returns isShowLoading().
+  bool ShowCrossPromotion(std::string sceneNum);
+  /// Waits 1 s behind the loading overlay, then shows the ad of type `pendingAdType_`
+  /// (1 interstitial, 2 direct interstitial) or the custom offer in its place.
+  Routine showAd();
+  void ShowRewardBasedVideo();
+  void ShowCustomCP();
+  void ShowCustomCp() { ShowCustomCP(); }
+  void ShowCustomBanner();
+  void HideCustomBanner();
+  void ShowCustomMoreFun();
+  void HideCustomMoreFun();
+  /// Unlocks the surgery of the surgery-selection screen (UnlockStage on "MainScript").
+  void giveRewardToUser();
+  /// Shows the surgery-selection screen's no-video pop-up.
+  void noVideoAvailable();
+
+  // --- ad network events -------------------------------------------------------------------
+  void HandleAdLoaded();
+  void HandleAdOpened();
+  void HandleAdFailedToLoad(const std::string& message);
+  void HandleAdClosed();
+  void HandleAdLeftApplication();
+  void HandleInterstitialLoaded();
+  void HandleInterstitialFailedToLoad(const std::string& message);
+  void HandleInterstitialOpened();
+  void HandleInterstitialClosed();
+  void HandleInterstitialLeftApplication();
+  void HandleRewardBasedVideoLoaded();
+  void HandleRewardBasedVideoFailedToLoad(const std::string& message);
+  void HandleRewardBasedVideoOpened();
+  void HandleRewardBasedVideoStarted();
+  void HandleRewardBasedVideoRewarded(const AdReward& reward);
+  void HandleRewardBasedVideoClosed();
+  void HandleRewardBasedVideoLeftApplication();
+
   void awake() override;
 
   static void bind(Binder<AdDirector>& b);
@@ -123,9 +184,23 @@ class AdDirector : public Component {
  private:
   // Ids left empty in the scene come from the game's settings file.
   void applyConfiguredIds();
-  // Network ad set-up (SDK start, banner on start, first requests). Nothing to start until
-  // the ad network is wired in here.
+  // Network ad set-up: SDK start, the video's subscriptions, first requests, banner on start.
   void initializeAds();
+  AdRequest createAdRequest() const;
+  // Requests a new interstitial of `unit` into `slot`, with the interstitial handlers.
+  void requestInterstitialInto(std::shared_ptr<AdInterstitial>& slot, const std::string& unit);
+  void parkBanner();
+  void dropBanner();
+  // A diagnostic line, written only with isLog.
+  void logIf(const std::string& text) const;
+  RemoteAds* remoteAds(const char* what) const;
+  // The named call on the surgery-selection screen; nothing when the scene has no such object.
+  void callStageSelection(const char* method);
+
+  // Starts showAd with that ad type: the common steps of both show operations.
+  bool requestPlacement(int adType, std::string sceneNum);
+
+  int pendingAdType_ = 0;  // the ad type handed to the next showAd
 };
 
 }  // namespace sw
