@@ -10,7 +10,7 @@ namespace sw {
 
 namespace {
 
-const char* const kUsage =
+const std::string kUsage =
     "ads fill KIND on|off | ads delay KIND SECONDS | ads error KIND TEXT | ads duration SECONDS | ads close | "
     "ads click [banner] | ads state";
 
@@ -35,7 +35,7 @@ bool seconds(const std::string& word, double& out) {
 }
 
 std::string checkWords(const std::vector<std::string>& a, std::vector<AdKind>& ks, double& number) {
-  if (a.empty()) return std::string("needs a sub-command: ") + kUsage;
+  if (a.empty()) return "needs a sub-command: " + kUsage;
   const std::string& sub = a[0];
   auto needKind = [&]() -> std::string {
     if (a.size() < 2) return "ads " + sub + " needs a kind (banner, interstitial, rewarded or all)";

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include "platform/core/Engine.h"
 
@@ -25,6 +26,14 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
+// A small socket receive buffer bounds what one poll can find waiting, however fast the
+// connection: the sender waits for the game instead of the game catching up in one frame.
+int receiveWindow(void* bytes, curl_socket_t fd, curlsocktype purpose) {
+  const int n = *static_cast<const int*>(bytes);
+  if (purpose == CURLSOCKTYPE_IPCXN && n > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &n, sizeof n);
+  return CURL_SOCKOPT_OK;
+}
+
 std::string bytesText(size_t n) {
   if (n % (1u << 20) == 0) return std::to_string(n >> 20) + " MiB";
   return std::to_string(n) + " bytes";
@@ -35,8 +44,12 @@ std::string bytesText(size_t n) {
 struct HttpClient::Transfer {
   CURL* easy = nullptr;
   std::shared_ptr<Download> download;
+  const std::chrono::steady_clock::time_point* pollEnds = nullptr;
   size_t limit = 0;
   bool tooLarge = false;
+  bool paused = false;
+  bool reserved = false;
+  size_t takenThisPoll = 0;
   char errors[CURL_ERROR_SIZE] = {};
 
   static size_t write(char* data, size_t size, size_t count, void* self) {
@@ -47,7 +60,20 @@ struct HttpClient::Transfer {
       t->tooLarge = true;
       return 0;  // aborts the transfer with a write error
     }
+    // Every poll takes at least one chunk, so a slow frame never stalls a download.
+    if (t->takenThisPoll > 0 && std::chrono::steady_clock::now() > *t->pollEnds) {
+      t->paused = true;  // curl keeps this chunk and hands it over again when resumed
+      return CURL_WRITEFUNC_PAUSE;
+    }
+    if (!t->reserved) {
+      // One allocation for the announced size (within the limit), not a copy per doubling.
+      t->reserved = true;
+      curl_off_t announced = -1;
+      if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
+        t->download->body_.reserve(std::min(static_cast<size_t>(announced), t->limit));
+    }
     t->download->body_.append(data, n);
+    t->takenThisPoll += n;
     return n;
   }
 
@@ -134,6 +160,7 @@ void HttpClient::start(std::shared_ptr<Download> d) {
   auto t = std::make_unique<Transfer>();
   t->download = std::move(d);
   t->limit = t->download->kind_ == Download::Kind::Picture ? limits_.maxPictureBytes : limits_.maxDocumentBytes;
+  t->pollEnds = &pollEnds_;
   CURL* e = curl_easy_init();
   if (!e) {
     t->download->error_ = "cannot start a download";
@@ -159,6 +186,8 @@ void HttpClient::start(std::shared_ptr<Download> d) {
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errors);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "SunnyWard/1.0");
+  curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &receiveWindow);
+  curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, &limits_.socketReceiveBytes);
   // The machine's own address never goes through a proxy, unless the user said otherwise.
   if (!std::getenv("no_proxy") && !std::getenv("NO_PROXY"))
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
@@ -202,8 +231,17 @@ void HttpClient::finish(Transfer& t, int code) {
 
 void HttpClient::poll() {
   const auto begin = std::chrono::steady_clock::now();
+  pollEnds_ = begin + limits_.pollBudget;
   CURLM* m = static_cast<CURLM*>(multi_);
   if (!running_.empty()) {
+    // Transfers paused by the last poll's budget go on, their kept bytes first.
+    for (auto& t : running_) {
+      t->takenThisPoll = 0;
+      if (t->paused) {
+        t->paused = false;
+        curl_easy_pause(t->easy, CURLPAUSE_CONT);
+      }
+    }
     // Downloads nobody holds any more are dropped at once.
     for (auto& t : running_)
       if (t->download.use_count() == 1) t->download->cancelled_ = true;

@@ -12,6 +12,8 @@
 // end, at most 5 redirects, http and https only (redirects included). A download over a
 // limit fails like any other failed download: done(), not ok(), error() says which limit.
 // No compressed transfer is asked for, so the limits are on the bytes the game keeps.
+// A poll takes bytes in for at most a quarter of a millisecond (at least one chunk) and
+// leaves the rest in the socket for the next step.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +71,10 @@ struct HttpLimits {
   long timeoutMs = 15000;
   long maxRedirects = 5;
   int maxInFlight = 4;                 // later requests wait their turn
+  // Bytes are taken in for at most this long per poll; the rest waits for the next one, so
+  // a fast connection never makes a long frame.
+  std::chrono::microseconds pollBudget{250};
+  int socketReceiveBytes = 64 * 1024;  // per connection: what one poll can find waiting
 };
 
 class HttpClient {
@@ -112,6 +118,7 @@ class HttpClient {
 
   Engine* engine_ = nullptr;
   HttpLimits limits_;
+  std::chrono::steady_clock::time_point pollEnds_{};
   void* multi_ = nullptr;  // CURLM*
   std::shared_ptr<bool> alive_;
   std::vector<std::unique_ptr<Transfer>> running_;

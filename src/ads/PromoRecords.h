@@ -1,0 +1,67 @@
+#pragma once
+// The records of the three cross-promotion documents and the builder that reads them.
+// Kept free of the engine so that the fuzz target can drive the builder on its own.
+//
+// A document is a JSON array of objects; every key of its kind is required and case-
+// sensitive. Each value may be a JSON string or number and is read as text, then parsed:
+// "priority" and "skipTime" as whole numbers, "refreshTime" as a decimal number with a
+// point, whatever the locale. A document that breaks any of this is refused as a whole.
+// Elements for the running game's own package, or whose "packageName" is not a store
+// package id, are left out with one note each (a package name ends up in a store link).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sw {
+
+/// One full-screen offer (CustomCP.json).
+struct CPData {
+  int CpPriority = 0;
+  std::string CpimageAdress;  // portrait or landscape picture, by the orientation at parse time
+  std::string CpGamePackage;
+  std::string CpDescription;
+  int CloseBtnWait = 0;  // seconds before the close button shows
+};
+
+/// One custom banner (CustomBanner.json).
+struct CpBanData {
+  std::string BanImageAdress;
+  std::string BanGamePackage;
+  int BanPriority = 0;
+  float BanRefrestTime = 0;  // seconds on screen
+};
+
+/// One custom icon (CustomMoreGames.json).
+struct CpIconData {
+  float iconRefrestTime = 0;
+  int iconPriority = 0;
+  std::string iconImageAdress;
+  std::string iconGamePackage;
+};
+
+struct RecordContext {
+  std::string ownPackage;  // the running game's package id
+  bool portrait = false;   // the screen's orientation now
+};
+
+/// Builds the records of a document in document order. False with `error` set when the
+/// document is refused (then `out` is left empty); `notes` gets one line per left-out element.
+bool buildCpRecords(std::string_view document, const RecordContext& ctx, std::vector<CPData>& out, std::string& error,
+                    std::vector<std::string>& notes);
+bool buildBanRecords(std::string_view document, const RecordContext& ctx, std::vector<CpBanData>& out,
+                     std::string& error, std::vector<std::string>& notes);
+bool buildIconRecords(std::string_view document, const RecordContext& ctx, std::vector<CpIconData>& out,
+                      std::string& error, std::vector<std::string>& notes);
+
+/// Ascending by priority; equal priorities keep their document order.
+std::vector<CPData> sortCpRecords(std::vector<CPData> records);
+std::vector<CpBanData> sortBanRecords(std::vector<CpBanData> records);
+std::vector<CpIconData> sortIconRecords(std::vector<CpIconData> records);
+
+/// A whole number written as text: optional spaces around, an optional sign, digits, and it
+/// fits in an int. False otherwise.
+bool parseWholeNumber(std::string_view text, int& out);
+/// A decimal number with a point (and an optional exponent), finite and within float range.
+bool parseDecimalNumber(std::string_view text, float& out);
+
+}  // namespace sw

@@ -1,0 +1,796 @@
+#include "ads/RemoteAds.h"
+
+#include "ads/AdDirector.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/components/BoxCollider.h"
+#include "platform/components/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/PictureDecoder.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/GameConfig.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/services/RemoteSettings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PictureStore.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIElement.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+
+namespace sw {
+
+using nlohmann::json;
+
+// --- scene lists of records ------------------------------------------------------------------
+
+namespace {
+
+template <class R>
+class RecordReader {
+ public:
+  RecordReader(const json& j, R& out, LoadContext& ctx) : j_(j), out_(out), ctx_(ctx) {
+    if (!j.is_object()) throwFieldType("a record object", j);
+  }
+  template <class M>
+  RecordReader& field(const char* name, M R::*member) {
+    known_.push_back(name);
+    if (auto it = j_.find(name); it != j_.end()) {
+      try {
+        FieldTraits<M>::read(*it, out_.*member, ctx_);
+      } catch (const DataError& e) {
+        throw DataError(std::string(name) + ": " + e.what());
+      }
+    }
+    return *this;
+  }
+  void done() const {
+    for (auto it = j_.begin(); it != j_.end(); ++it)
+      if (std::find(known_.begin(), known_.end(), it.key()) == known_.end())
+        throw DataError("unknown key \"" + it.key() + "\"");
+  }
+
+ private:
+  const json& j_;
+  R& out_;
+  LoadContext& ctx_;
+  std::vector<std::string> known_;
+};
+
+}  // namespace
+
+void FieldTraits<ObjectTemplate>::read(const json& j, ObjectTemplate& out, LoadContext& ctx) {
+  ObjectTemplate t;
+  if (j.is_object() && j.contains("ref")) FieldTraits<ObjectRef>::read(j, t.object, ctx);
+  else if (!j.is_null()) {
+    PrefabRef p;
+    FieldTraits<PrefabRef>::read(j, p, ctx);
+    t.prefab = p.name;
+  }
+  out = std::move(t);
+}
+
+json FieldTraits<ObjectTemplate>::write(const ObjectTemplate& t) {
+  if (!t.object.id().isNull()) return FieldTraits<ObjectRef>::write(t.object);
+  return FieldTraits<PrefabRef>::write(PrefabRef{t.prefab});
+}
+
+void FieldTraits<CPData>::read(const json& j, CPData& out, LoadContext& ctx) {
+  CPData r;
+  RecordReader<CPData>(j, r, ctx)
+      .field("CpPriority", &CPData::CpPriority)
+      .field("CpimageAdress", &CPData::CpimageAdress)
+      .field("CpGamePackage", &CPData::CpGamePackage)
+      .field("CpDescription", &CPData::CpDescription)
+      .field("CloseBtnWait", &CPData::CloseBtnWait)
+      .done();
+  out = std::move(r);
+}
+
+json FieldTraits<CPData>::write(const CPData& r) {
+  return {{"CpPriority", r.CpPriority},
+          {"CpimageAdress", r.CpimageAdress},
+          {"CpGamePackage", r.CpGamePackage},
+          {"CpDescription", r.CpDescription},
+          {"CloseBtnWait", r.CloseBtnWait}};
+}
+
+void FieldTraits<CpBanData>::read(const json& j, CpBanData& out, LoadContext& ctx) {
+  CpBanData r;
+  RecordReader<CpBanData>(j, r, ctx)
+      .field("BanImageAdress", &CpBanData::BanImageAdress)
+      .field("BanGamePackage", &CpBanData::BanGamePackage)
+      .field("BanPriority", &CpBanData::BanPriority)
+      .field("BanRefrestTime", &CpBanData::BanRefrestTime)
+      .done();
+  out = std::move(r);
+}
+
+json FieldTraits<CpBanData>::write(const CpBanData& r) {
+  return {{"BanImageAdress", r.BanImageAdress},
+          {"BanGamePackage", r.BanGamePackage},
+          {"BanPriority", r.BanPriority},
+          {"BanRefrestTime", r.BanRefrestTime}};
+}
+
+void FieldTraits<CpIconData>::read(const json& j, CpIconData& out, LoadContext& ctx) {
+  CpIconData r;
+  RecordReader<CpIconData>(j, r, ctx)
+      .field("iconRefrestTime", &CpIconData::iconRefrestTime)
+      .field("iconPriority", &CpIconData::iconPriority)
+      .field("iconImageAdress", &CpIconData::iconImageAdress)
+      .field("iconGamePackage", &CpIconData::iconGamePackage)
+      .done();
+  out = std::move(r);
+}
+
+json FieldTraits<CpIconData>::write(const CpIconData& r) {
+  return {{"iconRefrestTime", r.iconRefrestTime},
+          {"iconPriority", r.iconPriority},
+          {"iconImageAdress", r.iconImageAdress},
+          {"iconGamePackage", r.iconGamePackage}};
+}
+
+// --- calls into AdDirector ------------------------------------------------------------------------
+// The network-ad operations of AdDirector may not be built yet: call them directly when they
+// exist, else by name (when bound), else say so once per call.
+
+namespace {
+
+template <class D>
+void directorHideBanner(D& d) {
+  if constexpr (requires { d.HideBanner(); }) {
+    d.HideBanner();
+  } else {
+    // What HideBanner does: destroy the network banner and forget it.
+    if (d.bannerView) d.bannerView->destroy();
+    d.bannerView.reset();
+  }
+}
+
+template <class D>
+void directorShowBanner(D& d) {
+  if constexpr (requires { d.ShowBanner(); }) {
+    d.ShowBanner();
+  } else if (!d.engine().callMethod(d, "ShowBanner")) {
+    d.engine().log("RemoteAds: AdDirector has no ShowBanner; the network banner is not requested");
+  }
+}
+
+UIButton* buttonOf(const Ref<UIImage>& image) {
+  UIImage* i = image.get();
+  return i ? i->gameObject().getComponent<UIButton>() : nullptr;
+}
+
+void setImageAndButton(const Ref<UIImage>& image, bool on) {
+  if (UIImage* i = image.get()) {
+    i->setEnabled(on);
+    if (UIButton* b = buttonOf(image)) b->setEnabled(on);
+  }
+}
+
+// The image element's object; a missing one ends the step, as any missing object does.
+GameObject& objectOf(const Ref<UIImage>& image) { return (*image).gameObject(); }
+
+}  // namespace
+
+// --- singleton ------------------------------------------------------------------------------------
+
+RemoteAds::~RemoteAds() {
+  const ComponentRef self = ref();
+  if (instance.raw().engine() == self.engine() && instance.raw().id() == self.id()) instance = Ref<RemoteAds>();
+}
+
+RemoteAds* RemoteAds::Instance(Engine& engine) {
+  if (RemoteAds* r = instance.get(); r && &r->engine() == &engine) return r;
+  RemoteAds* found = engine.findObjectOfType<RemoteAds>();
+  if (found) {
+    instance = Ref<RemoteAds>(found);
+    found->gameObject().markSurvivesSceneLoad();
+  }
+  return found;
+}
+
+AdDirector* RemoteAds::director() const { return AdDirector::Instance(engine()); }
+
+bool RemoteAds::portrait() const { return engine().services().portrait; }
+
+int RemoteAds::bannerPosition() const {
+  const AdDirector* d = director();
+  return d ? d->bannerPosition : 0;
+}
+
+void RemoteAds::awake() {
+  if (auto* canvas = getComponent<Canvas>())
+    canvas->referenceResolution = portrait() ? Vec2{900, 1600} : Vec2{1600, 900};
+  RemoteAds* registered = instance.get();
+  if (registered && registered != this && &registered->engine() == &engine()) {
+    engine().destroy(gameObject());
+    return;
+  }
+  instance = Ref<RemoteAds>(this);
+  gameObject().markSurvivesSceneLoad();
+  if (const GameConfig* config = engine().services().config) {
+    auto fill = [config](std::string& field, const char* path) {
+      if (field.empty()) field = config->getString(path);
+    };
+    fill(icons_Json_Url, kIconsUrlSetting);
+    fill(banner_Json_Url, kBannerUrlSetting);
+    fill(inter_Json_Url, kOfferUrlSetting);
+  }
+}
+
+void RemoteAds::start() {
+  const bool p = portrait();
+  const bool bottom = bannerPosition() != 0;
+  CPImage_Prefab = p ? CPImage_portraitPrefab : CPImage_landscapePrefab;
+  Ban_Prefab = p ? (bottom ? BottomBan_portraitPrefab : Banner_portraitPrefab)
+                 : (bottom ? BottomBan_landscapePrefab : Banner_landscapePrefab);
+  if (!engine().services().internetReachable) {
+    log("Error. Check internet connection!");
+    return;
+  }
+  invoke("ResponseGetFunc", 0.1f);
+}
+
+void RemoteAds::ResponseGetFunc() {
+  const RemoteSettings* remote = engine().services().remote;
+  const bool on = remote ? remote->getBool("EnableCustomCp", true) : true;
+  if (AdDirector* d = director()) {
+    d->EnableCustomCP = on;
+    d->EnableCustomIcon = on;
+    d->EnableCustomBanner = on;
+  }
+  if (on) startCoroutine("IconResponseGet");
+}
+
+// --- downloads ------------------------------------------------------------------------------------
+
+ObjectRef RemoteAds::make(const ObjectTemplate& t, GameObject* parent, const char* what) {
+  ObjectRef made;
+  if (!t.object.id().isNull()) {
+    if (GameObject* source = t.object.get()) {
+      made = engine().scenes().instantiate(*source, parent);
+      if (GameObject* o = made.get()) o->setActive(true);
+    }
+  } else if (!t.prefab.empty()) {
+    made = engine().scenes().instantiate(t.prefab, parent);
+  }
+  if (!made) log(std::string("RemoteAds: no ") + what + " could be made from its template");
+  return made;
+}
+
+std::shared_ptr<Download> RemoteAds::fetch(const std::string& url, bool picture, const char* what) {
+  HttpClient* http = engine().services().http;
+  if (!http) {
+    log(std::string("RemoteAds: no downloads in this run; ") + what + " not fetched");
+    return nullptr;
+  }
+  return http->get(url, picture ? Download::Kind::Picture : Download::Kind::Document);
+}
+
+void RemoteAds::applyPicture(UIImage* image, Download& d, Vec2 cut, Vec2 pivot, const std::string& package) {
+  if (!image) return;
+  if (!d.ok()) {
+    // The entry keeps its place in the rotation and shows its template's own picture.
+    log("RemoteAds: picture of " + package + " not fetched: " + d.error());
+    return;
+  }
+  DecodedPicture pixels;
+  std::string error;
+  if (!decodePicture(d.bytes(), pixels, error)) {
+    log("RemoteAds: picture of " + package + " not usable: " + error);
+    return;
+  }
+  auto stored = PictureStore::instance().add(std::move(pixels));
+  image->setOverrideSprite(cutSprite(std::move(stored), static_cast<int>(cut.x), static_cast<int>(cut.y), pivot));
+}
+
+// --- icon stage ------------------------------------------------------------------------------------
+
+Routine RemoteAds::IconResponseGet() {
+  auto d = fetch(icons_Json_Url, false, "CustomMoreGames.json");
+  if (!d) co_return;
+  co_await d->wait();
+  if (!d->ok()) {
+    log("RemoteAds: CustomMoreGames.json not fetched (" + d->error() + "); no custom icons, banners or offers");
+    co_return;
+  }
+  iconURLResponseText = d->text();
+  d->release();
+  std::vector<CpIconData> records;
+  std::vector<std::string> notes;
+  std::string error;
+  const RecordContext ctx{engine().services().packageId, portrait()};
+  const bool ok = buildIconRecords(iconURLResponseText, ctx, records, error, notes);
+  for (const auto& n : notes) log("RemoteAds: CustomMoreGames.json: " + n);
+  if (!ok) {
+    log("RemoteAds: CustomMoreGames.json refused: " + error + "; no custom icons, banners or offers");
+    co_return;
+  }
+  IconDataObj.insert(IconDataObj.end(), records.begin(), records.end());
+  IconSortedData = sortIconRecords(IconDataObj);
+  startCoroutine("LoadIcons");
+}
+
+Routine RemoteAds::LoadIcons() {
+  ChangingIcons.assign(IconSortedData.size(), Ref<UIImage>());
+  for (size_t i = 0; i < IconSortedData.size(); ++i) {
+    const CpIconData record = IconSortedData[i];
+    GameObject& holder = *MyIcon;
+    const ObjectRef made = make(icon_prefab, nullptr, "icon");
+    if (GameObject* icon = made.get()) {
+      icon->setPosition(holder.position());
+      icon->setRotation(Quat{});
+      icon->setActive(true);
+      // Into the holder without moving in the world.
+      const Vec3 world = icon->position();
+      const Vec3 worldScale = icon->lossyScale();
+      icon->setParent(&holder);
+      icon->setPosition(world);
+      icon->setRotation(Quat{});
+      icon->setLocalScale(unscaled(worldScale, holder.lossyScale()));
+      ChangingIcons[i] = Ref<UIImage>(icon->getComponent<UIImage>());
+      if (!ChangingIcons[i]) log("RemoteAds: the icon template has no UIImage");
+    }
+    auto d = fetch(record.iconImageAdress, true, "an icon picture");
+    if (d) co_await d->wait();
+    if (UIImage* image = ChangingIcons[i].get()) {
+      if (d) applyPicture(image, *d, {kIconSize, kIconSize}, {1, 0.5f}, record.iconGamePackage);
+      GameObject& o = image->gameObject();
+      o.setLocalScale({1, 1, 1});
+      if (auto* e = o.getComponent<UIElement>()) e->anchoredPosition = {0, 0};
+      o.setName(record.iconGamePackage);
+    }
+    if (d) d->release();
+  }
+  isIconOn = true;
+  AdDirector* ad = director();
+  if (ad && ad->EnableCustomIcon && !isHideMoreFun) ShowCustomIcon();
+  if (ad && ad->EnableCustomBanner) startCoroutine("BanResponseGet");
+  MyIcon->setActive(true);
+}
+
+// --- banner stage ------------------------------------------------------------------------------------
+
+Routine RemoteAds::BanResponseGet() {
+  auto d = fetch(banner_Json_Url, false, "CustomBanner.json");
+  if (!d) co_return;
+  co_await d->wait();
+  if (!d->ok()) {
+    log("RemoteAds: CustomBanner.json not fetched (" + d->error() + "); no custom banners or offers");
+    co_return;
+  }
+  BanURLResponseText = d->text();
+  d->release();
+  std::vector<CpBanData> records;
+  std::vector<std::string> notes;
+  std::string error;
+  const RecordContext ctx{engine().services().packageId, portrait()};
+  const bool ok = buildBanRecords(BanURLResponseText, ctx, records, error, notes);
+  for (const auto& n : notes) log("RemoteAds: CustomBanner.json: " + n);
+  if (!ok) {
+    log("RemoteAds: CustomBanner.json refused: " + error + "; no custom banners or offers");
+    co_return;
+  }
+  BanDataObj.insert(BanDataObj.end(), records.begin(), records.end());
+  BanSortedData = sortBanRecords(BanDataObj);
+  startCoroutine("LoadBanImages");
+}
+
+Routine RemoteAds::LoadBanImages() {
+  ChangingBan.assign(BanSortedData.size(), Ref<UIImage>());
+  for (size_t i = 0; i < BanSortedData.size(); ++i) {
+    const CpBanData record = BanSortedData[i];
+    GameObject& holder = bannerPosition() != 0 ? *MyBanBottom : *MyBanTop;
+    const ObjectRef made = make(Ban_Prefab, &holder, "banner");
+    if (GameObject* banner = made.get()) {
+      ChangingBan[i] = Ref<UIImage>(banner->getComponent<UIImage>());
+      if (!ChangingBan[i]) log("RemoteAds: the banner template has no UIImage");
+    }
+    auto d = fetch(record.BanImageAdress, true, "a banner picture");
+    if (d) co_await d->wait();
+    if (UIImage* image = ChangingBan[i].get()) {
+      const Vec2 cut = portrait() ? Vec2{kBannerPortraitW, kBannerPortraitH} : Vec2{kBannerLandscapeW, kBannerLandscapeH};
+      if (d) applyPicture(image, *d, cut, {1, 1}, record.BanGamePackage);
+      image->gameObject().setName(record.BanGamePackage);
+      image->gameObject().setActive(true);
+    }
+    if (d) d->release();
+  }
+  isBannerOn = true;
+  AdDirector* ad = director();
+  if (ad && ad->EnableCustomBanner && !isHideBanner && !ad->isHideAllBanner && !ad->isBannerOpened) {
+    // No network banner is up: drop the failed one and ask for a new one.
+    directorHideBanner(*ad);
+    directorShowBanner(*ad);
+  }
+  if (bannerPosition() != 0) MyBanBottom->setActive(true);
+  else MyBanTop->setActive(true);
+  ad = director();
+  if (ad && ad->EnableCustomCP) startCoroutine("ResponseGet");
+}
+
+// --- offer stage ------------------------------------------------------------------------------------
+
+Routine RemoteAds::ResponseGet() {
+  auto d = fetch(inter_Json_Url, false, "CustomCP.json");
+  if (!d) co_return;
+  co_await d->wait();
+  if (!d->ok()) {
+    log("RemoteAds: CustomCP.json not fetched (" + d->error() + "); no custom offers");
+    co_return;
+  }
+  CpURLResponseText = d->text();
+  d->release();
+  std::vector<CPData> records;
+  std::vector<std::string> notes;
+  std::string error;
+  const RecordContext ctx{engine().services().packageId, portrait()};
+  const bool ok = buildCpRecords(CpURLResponseText, ctx, records, error, notes);
+  for (const auto& n : notes) log("RemoteAds: CustomCP.json: " + n);
+  if (!ok) {
+    log("RemoteAds: CustomCP.json refused: " + error + "; no custom offers");
+    co_return;
+  }
+  cpDataObj.insert(cpDataObj.end(), records.begin(), records.end());
+  cpSortedData = sortCpRecords(cpDataObj);
+  AdDirector* ad = director();
+  if (ad && ad->EnableCustomCP) startCoroutine("LoadImage");
+}
+
+Routine RemoteAds::LoadImage() {
+  CP_images.assign(cpSortedData.size(), Ref<UIImage>());
+  for (size_t i = 0; i < cpSortedData.size(); ++i) {
+    const CPData record = cpSortedData[i];
+    const ObjectRef made = make(CPImage_Prefab, &*MyCPImage, "offer");
+    if (GameObject* offer = made.get()) {
+      CP_images[i] = Ref<UIImage>(offer->getComponent<UIImage>());
+      if (!CP_images[i]) log("RemoteAds: the offer template has no UIImage");
+    }
+    auto d = fetch(record.CpimageAdress, true, "an offer picture");
+    if (d) co_await d->wait();
+    if (UIImage* image = CP_images[i].get()) {
+      const Vec2 cut = portrait() ? Vec2{kOfferPortraitW, kOfferPortraitH} : Vec2{kOfferLandscapeW, kOfferLandscapeH};
+      if (d) applyPicture(image, *d, cut, {1, 1}, record.CpGamePackage);
+      image->gameObject().setName(record.CpGamePackage);
+    }
+    if (d) d->release();
+  }
+  isCpOn = true;
+}
+
+// --- loading overlay and touch blocker -------------------------------------------------------------
+
+void RemoteAds::addTouchBlocker() {
+  Camera* cam = Camera::main(engine());
+  if (!cam) {
+    log("RemoteAds: no main camera for the touch blocker");
+    return;
+  }
+  auto& box = engine().addComponent<BoxCollider>(cam->gameObject());
+  box.center = {0, 0, 5};
+  box.size = {10, 10, 0};
+  blockers_.push_back(Ref<BoxCollider>(&box));
+}
+
+void RemoteAds::removeTouchBlocker() {
+  std::erase_if(blockers_, [](const Ref<BoxCollider>& b) { return !b; });
+  Camera* cam = Camera::main(engine());
+  if (!cam) return;
+  for (auto it = blockers_.rbegin(); it != blockers_.rend(); ++it) {
+    if (&(*it)->gameObject() == &cam->gameObject()) {
+      engine().destroy(**it);
+      blockers_.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
+int RemoteAds::touchBlockerCount() const {
+  Camera* cam = Camera::main(engine());
+  if (!cam) return 0;
+  int n = 0;
+  for (const auto& b : blockers_)
+    if (BoxCollider* box = b.get(); box && &box->gameObject() == &cam->gameObject()) ++n;
+  return n;
+}
+
+void RemoteAds::ShowLoading() {
+  addTouchBlocker();
+  if (portrait()) Portrait_Loading->setActive(true);
+  else LandScape_Loading->setActive(true);
+  invoke("HideLoading", 3);
+}
+
+void RemoteAds::HideLoading() {
+  if (!isFromCp) removeTouchBlocker();
+  if (portrait()) Portrait_Loading->setActive(false);
+  else LandScape_Loading->setActive(false);
+}
+
+// --- custom offer ------------------------------------------------------------------------------------
+
+void RemoteAds::ShowCustomCP() {
+  if (!isCpOn) return;
+  if (CP_images.empty() || cpSortedData.empty()) {
+    // Nothing to show: taking the blocker over here would leave it up with no close button.
+    log("RemoteAds: no custom offer to show");
+    return;
+  }
+  if (Ad_Id < 0 || Ad_Id >= static_cast<int>(CP_images.size())) Ad_Id = 0;
+  isFromCp = true;
+  HideLoading();
+  if (AdDirector* ad = director(); ad && !ad->isHideAllBanner) directorHideBanner(*ad);
+  for (const auto& image : CP_images) {
+    if (!image) continue;
+    setImageAndButton(image, false);
+    GameObject& o = objectOf(image);
+    if (o.childCount() > 0) o.child(0).setActive(false);
+    for (int j = 0; j < o.childCount(); ++j) o.child(j).setActive(false);
+  }
+  const Ref<UIImage>& current = CP_images[static_cast<size_t>(Ad_Id)];
+  const CPData& record = cpSortedData[static_cast<size_t>(Ad_Id)];
+  if (UIText* d = Descrip.get()) d->text = record.CpDescription;
+  setImageAndButton(current, true);
+  GameObject& frame = objectOf(current).child(0);
+  frame.setActive(true);
+  Close_wait = record.CloseBtnWait;
+  frame.child(1).setActive(true);
+  startCoroutine("ShowCloseBtn");
+}
+
+Routine RemoteAds::ShowCloseBtn() {
+  while (true) {
+    {
+      GameObject& frame = objectOf(CP_images.at(static_cast<size_t>(Ad_Id))).child(0);
+      if (auto* t = frame.child(1).child(0).getComponent<UIText>()) t->text = std::to_string(Close_wait);
+    }
+    co_await WaitSeconds{1};
+    --Close_wait;
+    if (Close_wait > 0) continue;
+    // Each tick reads the current offer: a countdown outliving its offer acts on the next.
+    GameObject& picture = objectOf(CP_images.at(static_cast<size_t>(Ad_Id)));
+    GameObject& frame = picture.child(0);
+    for (int j = 0; j < picture.childCount(); ++j) {
+      frame.child(j).setActive(true);
+      frame.child(1).setActive(false);
+    }
+    co_return;
+  }
+}
+
+void RemoteAds::onCloseClick() {
+  removeTouchBlocker();
+  isFromCp = false;
+  if (UIText* d = Descrip.get()) d->text.clear();
+  if (!CP_images.empty()) {
+    if (Ad_Id < 0 || Ad_Id >= static_cast<int>(CP_images.size())) Ad_Id = 0;
+    const Ref<UIImage>& current = CP_images[static_cast<size_t>(Ad_Id)];
+    if (current) {
+      setImageAndButton(current, false);
+      GameObject& o = objectOf(current);
+      for (int j = 0; j < o.childCount(); ++j) o.child(j).setActive(false);
+    }
+  }
+  if (AdDirector* ad = director(); ad && !ad->isHideAllBanner) directorShowBanner(*ad);
+  if (!CP_images.empty()) Ad_Id = (Ad_Id + 1) % static_cast<int>(CP_images.size());
+}
+
+void RemoteAds::openStorePage(const ObjectRef& named) {
+  const std::string package = named->name();
+  const GameConfig* config = engine().services().config;
+  const std::string link = buildStoreLink(config ? config->getString("links.storeDetails") : std::string(), package);
+  if (link.empty()) {
+    log("RemoteAds: no store link for \"" + package + "\"");
+    return;
+  }
+  if (LinkOpener* links = engine().services().links) links->open(link);
+  else log("RemoteAds: no link opener; " + link + " not opened");
+}
+
+void RemoteAds::OnImageClick(ObjectRef gameName) {
+  onCloseClick();
+  openStorePage(gameName);
+}
+
+// --- custom banner ------------------------------------------------------------------------------------
+
+GameObject& RemoteAds::bannerStrip() const {
+  const bool bottom = bannerPosition() != 0;
+  if (portrait()) return bottom ? *PortraitBg_Bottom : *PortraitBg_Top;
+  return bottom ? *LandScapeBgBottom : *LandScapeBgTop;
+}
+
+void RemoteAds::hideAllBanners() {
+  for (const auto& image : ChangingBan) {
+    if (!image) continue;
+    setImageAndButton(image, false);
+    GameObject& o = objectOf(image);
+    o.child(0).setActive(false);
+    o.child(1).setActive(false);
+  }
+}
+
+void RemoteAds::ShowCustomBanner() {
+  isHideBanner = false;
+  AdDirector* ad = director();
+  if (ad) ad->isHideAllBanner = false;
+  if (isBannerShowing || (ad && ad->isBannerOpened) || !isBannerOn) return;
+  startCoroutine("ChangeBanImage");
+}
+
+Routine RemoteAds::ChangeBanImage() {
+  while (true) {
+    {
+      AdDirector* ad = director();
+      if ((ad && ad->isHideAllBanner) || isHideBanner) co_return;
+    }
+    isBannerShowing = true;
+    if (ChangingBan.empty() || BanSortedData.empty()) co_return;  // nothing to rotate
+    if (Ban_ID < 0 || Ban_ID >= static_cast<int>(ChangingBan.size())) Ban_ID = 0;
+    const float refresh = BanSortedData[static_cast<size_t>(Ban_ID)].BanRefrestTime;
+    hideAllBanners();
+    if (const Ref<UIImage>& current = ChangingBan[static_cast<size_t>(Ban_ID)]) {
+      setImageAndButton(current, true);
+      GameObject& o = objectOf(current);
+      o.child(0).setActive(true);
+      o.child(1).setActive(true);
+    }
+    bannerStrip().setActive(true);
+    Ban_ID = (Ban_ID + 1) % static_cast<int>(ChangingBan.size());
+    co_await WaitSeconds{refresh};
+    AdDirector* ad = director();
+    if ((ad && ad->isHideAllBanner) || isHideBanner) co_return;
+    if (ad) {
+      // A new network banner at every change: it takes over again once one loads.
+      directorHideBanner(*ad);
+      directorShowBanner(*ad);
+    }
+  }
+}
+
+void RemoteAds::HideCustomBanner() {
+  isHideBanner = true;
+  if (!isBannerShowing) return;
+  bannerStrip().setActive(false);
+  isBannerShowing = false;
+  stopCoroutine("ChangeBanImage");
+  hideAllBanners();
+}
+
+void RemoteAds::OnBanClick(ObjectRef gameName) {
+  if (!isBannerOn) return;
+  stopCoroutine("ChangeBanImage");
+  openStorePage(gameName);
+  startCoroutine("ChangeBanImage");
+}
+
+// --- custom icon ------------------------------------------------------------------------------------
+
+void RemoteAds::ShowCustomIcon() {
+  isHideMoreFun = false;
+  if (isIconShowing || !isIconOn) return;
+  isIconShowing = true;
+  MyIcon->parent()->setActive(true);
+  startCoroutine("ChangeMoreGameIcon");
+}
+
+Routine RemoteAds::ChangeMoreGameIcon() {
+  while (true) {
+    if (isHideMoreFun) co_return;
+    isIconShowing = true;
+    if (ChangingIcons.empty() || IconSortedData.empty()) co_return;  // nothing to rotate
+    if (IconID < 0 || IconID >= static_cast<int>(ChangingIcons.size())) IconID = 0;
+    const float refresh = IconSortedData[static_cast<size_t>(IconID)].iconRefrestTime;
+    for (const auto& icon : ChangingIcons)
+      if (UIImage* i = icon.get()) i->setEnabled(false);
+    GameObject& button = *MyIcon->parent();
+    if (UIImage* current = ChangingIcons[static_cast<size_t>(IconID)].get()) {
+      current->setEnabled(true);
+      button.setName(current->gameObject().name());
+    } else {
+      button.setName(IconSortedData[static_cast<size_t>(IconID)].iconGamePackage);
+    }
+    if (auto* b = button.getComponent<UIButton>()) b->setEnabled(true);
+    IconID = (IconID + 1) % static_cast<int>(ChangingIcons.size());
+    co_await WaitSeconds{refresh};
+  }
+}
+
+void RemoteAds::HideCustomIcon() {
+  isHideMoreFun = true;
+  if (!isIconShowing) return;
+  isIconShowing = false;
+  stopCoroutine("ChangeMoreGameIcon");
+  MyIcon->parent()->setActive(false);
+}
+
+void RemoteAds::OnIconClick(ObjectRef gameName) {
+  if (!isIconOn) return;
+  stopCoroutine("ChangeMoreGameIcon");
+  openStorePage(gameName);
+  startCoroutine("ChangeMoreGameIcon");
+}
+
+// --- reflection ------------------------------------------------------------------------------------
+
+void RemoteAds::bind(Binder<RemoteAds>& b) {
+  b.field("cpDataObj", &RemoteAds::cpDataObj);
+  b.field("BanDataObj", &RemoteAds::BanDataObj);
+  b.field("IconDataObj", &RemoteAds::IconDataObj);
+  b.field("CPImage_Prefab", &RemoteAds::CPImage_Prefab);
+  b.field("Ban_Prefab", &RemoteAds::Ban_Prefab);
+  b.field("CPImage_portraitPrefab", &RemoteAds::CPImage_portraitPrefab);
+  b.field("CPImage_landscapePrefab", &RemoteAds::CPImage_landscapePrefab);
+  b.field("Banner_portraitPrefab", &RemoteAds::Banner_portraitPrefab);
+  b.field("BottomBan_portraitPrefab", &RemoteAds::BottomBan_portraitPrefab);
+  b.field("Banner_landscapePrefab", &RemoteAds::Banner_landscapePrefab);
+  b.field("BottomBan_landscapePrefab", &RemoteAds::BottomBan_landscapePrefab);
+  b.field("PortraitBg_Top", &RemoteAds::PortraitBg_Top);
+  b.field("PortraitBg_Bottom", &RemoteAds::PortraitBg_Bottom);
+  b.field("LandScapeBgTop", &RemoteAds::LandScapeBgTop);
+  b.field("LandScapeBgBottom", &RemoteAds::LandScapeBgBottom);
+  b.field("MyIcon", &RemoteAds::MyIcon);
+  b.field("MyCPImage", &RemoteAds::MyCPImage);
+  b.field("icon_prefab", &RemoteAds::icon_prefab);
+  b.field("MyBanTop", &RemoteAds::MyBanTop);
+  b.field("MyBanBottom", &RemoteAds::MyBanBottom);
+  b.field("LandScape_Loading", &RemoteAds::LandScape_Loading);
+  b.field("Portrait_Loading", &RemoteAds::Portrait_Loading);
+  b.field("Descrip", &RemoteAds::Descrip);
+  b.field("IconSortedData", &RemoteAds::IconSortedData);
+  b.field("cpSortedData", &RemoteAds::cpSortedData);
+  b.field("BanSortedData", &RemoteAds::BanSortedData);
+  b.field("icons_Json_Url", &RemoteAds::icons_Json_Url);
+  b.field("banner_Json_Url", &RemoteAds::banner_Json_Url);
+  b.field("inter_Json_Url", &RemoteAds::inter_Json_Url);
+  b.field("CpURLResponseText", &RemoteAds::CpURLResponseText);
+  b.field("iconURLResponseText", &RemoteAds::iconURLResponseText);
+  b.field("BanURLResponseText", &RemoteAds::BanURLResponseText);
+  b.field("CpObj", &RemoteAds::CpObj);
+  b.field("BanObj", &RemoteAds::BanObj);
+  b.field("IconObj", &RemoteAds::IconObj);
+  b.field("added", &RemoteAds::added);
+  b.field("isHideMoreFun", &RemoteAds::isHideMoreFun);
+  b.field("isHideBanner", &RemoteAds::isHideBanner);
+  b.field("ChangingIcons", &RemoteAds::ChangingIcons);
+  b.field("CP_images", &RemoteAds::CP_images);
+  b.field("ChangingBan", &RemoteAds::ChangingBan);
+  b.field("IconID", &RemoteAds::IconID);
+  b.field("Ban_ID", &RemoteAds::Ban_ID);
+  b.field("Ad_Id", &RemoteAds::Ad_Id);
+  b.field("Close_wait", &RemoteAds::Close_wait);
+  b.field("isBannerShowing", &RemoteAds::isBannerShowing);
+  b.field("isIconShowing", &RemoteAds::isIconShowing);
+  b.field("isCpOn", &RemoteAds::isCpOn);
+  b.field("isIconOn", &RemoteAds::isIconOn);
+  b.field("isBannerOn", &RemoteAds::isBannerOn);
+  b.field("isFromCp", &RemoteAds::isFromCp);
+
+  b.method("ShowLoading", &RemoteAds::ShowLoading);
+  b.method("HideLoading", &RemoteAds::HideLoading);
+  b.method("ShowCustomCP", &RemoteAds::ShowCustomCP);
+  b.method("ShowCustomBanner", &RemoteAds::ShowCustomBanner);
+  b.method("HideCustomBanner", &RemoteAds::HideCustomBanner);
+  b.method("ShowCustomIcon", &RemoteAds::ShowCustomIcon);
+  b.method("HideCustomIcon", &RemoteAds::HideCustomIcon);
+  b.method("ResponseGetFunc", &RemoteAds::ResponseGetFunc);
+  b.method("onCloseClick", &RemoteAds::onCloseClick);
+  b.method("OnImageClick", &RemoteAds::OnImageClick);
+  b.method("OnBanClick", &RemoteAds::OnBanClick);
+  b.method("OnIconClick", &RemoteAds::OnIconClick);
+  b.routine("IconResponseGet", &RemoteAds::IconResponseGet);
+  b.routine("LoadIcons", &RemoteAds::LoadIcons);
+  b.routine("BanResponseGet", &RemoteAds::BanResponseGet);
+  b.routine("LoadBanImages", &RemoteAds::LoadBanImages);
+  b.routine("ResponseGet", &RemoteAds::ResponseGet);
+  b.routine("LoadImage", &RemoteAds::LoadImage);
+  b.routine("ShowCloseBtn", &RemoteAds::ShowCloseBtn);
+  b.routine("ChangeBanImage", &RemoteAds::ChangeBanImage);
+  b.routine("ChangeMoreGameIcon", &RemoteAds::ChangeMoreGameIcon);
+}
+
+SW_REGISTER_COMPONENT(RemoteAds);
+
+}  // namespace sw

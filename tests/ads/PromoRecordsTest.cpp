@@ -1,0 +1,176 @@
+// Building records from the cross-promotion documents: what is read, what is left out, what
+// refuses a whole document, and the priority order.
+#include "ads/PromoRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sw {
+namespace {
+
+using nlohmann::json;
+
+const RecordContext kPortrait{"org.sunnyward.game", true};
+const RecordContext kLandscape{"org.sunnyward.game", false};
+
+json offer(json package, json priority, json skip) {
+  return {{"packageName", package}, {"priority", priority}, {"skipTime", skip}, {"PortraitCPimageAdress", "https://p/cp.png"},
+          {"LandscapeCPimageAdress", "https://l/cp.png"}, {"description", "A game"}};
+}
+json banner(json package, json priority, json refresh) {
+  return {{"packageName", package}, {"priority", priority}, {"PortraitBANimageAdress", "https://p/ban.png"},
+          {"LandscapeBANimageAdress", "https://l/ban.png"}, {"refreshTime", refresh}};
+}
+json icon(json package, json priority, json refresh) {
+  return {{"packageName", package}, {"priority", priority}, {"imageAdress", "https://i/icon.png"}, {"refreshTime", refresh}};
+}
+
+TEST(PromoRecordsTest, ValuesAreReadAsTextThenParsed) {
+  struct Case {
+    json priority;
+    json refresh;
+    bool ok;
+    int wantPriority;
+    float wantRefresh;
+  };
+  const Case cases[] = {
+      {3, 2.5, true, 3, 2.5f},
+      {"3", "2.5", true, 3, 2.5f},
+      {" -4 ", " 7 ", true, -4, 7},
+      {"+2", "+0.25", true, 2, 0.25f},
+      {0, "1e1", true, 0, 10},
+      {"3.0", 1, false, 0, 0},
+      {3.5, 1, false, 0, 0},
+      {"", 1, false, 0, 0},
+      {"three", 1, false, 0, 0},
+      {"99999999999", 1, false, 0, 0},
+      {true, 1, false, 0, 0},
+      {nullptr, 1, false, 0, 0},
+      {json::array({1}), 1, false, 0, 0},
+      {1, "2,5", false, 0, 0},
+      {1, "nan", false, 0, 0},
+      {1, "inf", false, 0, 0},
+      {1, "1e999", false, 0, 0},
+      {1, "0x10", false, 0, 0},
+      {1, json::object(), false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<CpIconData> out;
+    std::vector<std::string> notes;
+    std::string error;
+    const std::string doc = json::array({icon("com.maker.a", c.priority, c.refresh)}).dump();
+    EXPECT_EQ(buildIconRecords(doc, kPortrait, out, error, notes), c.ok) << doc << " " << error;
+    if (c.ok) {
+      ASSERT_EQ(out.size(), 1u);
+      EXPECT_EQ(out[0].iconPriority, c.wantPriority);
+      EXPECT_FLOAT_EQ(out[0].iconRefrestTime, c.wantRefresh);
+    } else {
+      EXPECT_TRUE(out.empty());
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+TEST(PromoRecordsTest, RefreshTimeReadsAPointWhateverTheLocale) {
+  // A locale that writes decimals with a comma must not change how "2.5" is read.
+  const char* was = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = was ? was : "C";
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name)) {
+      comma = std::localeconv()->decimal_point[0] == ',';
+      if (comma) break;
+    }
+  }
+  std::vector<CpBanData> out;
+  std::vector<std::string> notes;
+  std::string error;
+  const bool ok = buildBanRecords(json::array({banner("com.maker.a", 1, "2.5")}).dump(), kPortrait, out, error, notes);
+  std::setlocale(LC_ALL, saved.c_str());
+  ASSERT_TRUE(ok) << error;
+  EXPECT_FLOAT_EQ(out[0].BanRefrestTime, 2.5f);
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed; read under the C locale only";
+}
+
+TEST(PromoRecordsTest, OwnPackageAndNonPackageNamesAreLeftOutAndOrientationPicksTheAddress) {
+  const std::string doc = json::array({offer("com.maker.a", 1, 3), offer("org.sunnyward.game", 0, "broken"),
+                                       offer("javascript:alert(1)", 0, 1), offer(12345, 0, 1), offer("com.maker.b", 2, "0")})
+                              .dump();
+  std::vector<CPData> out;
+  std::vector<std::string> notes;
+  std::string error;
+  ASSERT_TRUE(buildCpRecords(doc, kPortrait, out, error, notes)) << error;
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].CpGamePackage, "com.maker.a");
+  EXPECT_EQ(out[0].CloseBtnWait, 3);
+  EXPECT_EQ(out[0].CpimageAdress, "https://p/cp.png");
+  EXPECT_EQ(out[0].CpDescription, "A game");
+  EXPECT_EQ(out[1].CloseBtnWait, 0);
+  EXPECT_EQ(notes.size(), 2u) << "one line for each name that is not a package id, none for our own";
+  out.clear();
+  notes.clear();
+  ASSERT_TRUE(buildCpRecords(doc, kLandscape, out, error, notes));
+  EXPECT_EQ(out[0].CpimageAdress, "https://l/cp.png");
+
+  std::vector<CpBanData> bans;
+  ASSERT_TRUE(buildBanRecords(json::array({banner("com.maker.a", 1, 1)}).dump(), kLandscape, bans, error, notes));
+  EXPECT_EQ(bans[0].BanImageAdress, "https://l/ban.png");
+}
+
+TEST(PromoRecordsTest, ADocumentThatBreaksTheRulesIsRefusedWhole) {
+  json missing = banner("com.maker.b", 1, 1);
+  missing.erase("LandscapeBANimageAdress");
+  json caseChanged = banner("com.maker.b", 1, 1);
+  caseChanged.erase("refreshTime");
+  caseChanged["RefreshTime"] = 1;
+  json objectAddress = banner("com.maker.b", 1, 1);
+  objectAddress["PortraitBANimageAdress"] = json::object();
+  const json good = banner("com.maker.a", 1, 1);
+  const std::string cases[] = {
+      "",
+      "not json",
+      "{\"packageName\": \"com.maker.a\"}",
+      "[" + good.dump() + ", \"text\"]",
+      "[" + good.dump() + ", null]",
+      json::array({good, missing}).dump(),
+      json::array({good, caseChanged}).dump(),
+      json::array({good, objectAddress}).dump(),
+      json::array({good, banner(true, 1, 1)}).dump(),
+      "[" + good.dump() + ",]",
+  };
+  for (const std::string& doc : cases) {
+    std::vector<CpBanData> out;
+    std::vector<std::string> notes;
+    std::string error;
+    EXPECT_FALSE(buildBanRecords(doc, kPortrait, out, error, notes)) << doc;
+    EXPECT_TRUE(out.empty()) << doc;
+    EXPECT_FALSE(error.empty()) << doc;
+  }
+  std::vector<CpBanData> out;
+  std::vector<std::string> notes;
+  std::string error;
+  EXPECT_TRUE(buildBanRecords("[]", kPortrait, out, error, notes));
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(PromoRecordsTest, SortIsAscendingAndKeepsDocumentOrderForTies) {
+  std::vector<CpIconData> in;
+  const int priorities[] = {3, 1, 2, 1, -5, 2, 1};
+  for (int i = 0; i < 7; ++i) in.push_back({1, priorities[i], "", "com.maker.p" + std::to_string(i)});
+  std::vector<std::string> order;
+  for (const auto& r : sortIconRecords(in)) order.push_back(r.iconGamePackage);
+  EXPECT_EQ(order, (std::vector<std::string>{"com.maker.p4", "com.maker.p1", "com.maker.p3", "com.maker.p6", "com.maker.p2",
+                                             "com.maker.p5", "com.maker.p0"}));
+  std::vector<CPData> cps{{3, "", "c", "", 0}, {1, "", "a", "", 0}, {2, "", "b", "", 0}};
+  std::vector<std::string> cpOrder;
+  for (const auto& r : sortCpRecords(cps)) cpOrder.push_back(r.CpGamePackage);
+  EXPECT_EQ(cpOrder, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+}  // namespace
+}  // namespace sw
