@@ -4,7 +4,9 @@
 #include <random>
 #include <system_error>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/audio/HeadlessAudio.h"
+#include "platform/net/HttpClient.h"
 #include "platform/headless/TraceHooks.h"
 #include "platform/input/Keyboard.h"
 #include "platform/scene/SceneManager.h"
@@ -31,6 +33,8 @@ struct GameApp::Impl {
   RemoteSettings remote;
   std::unique_ptr<LinkOpener> links;
   Keyboard keyboard;
+  std::unique_ptr<AdNetwork> ads;
+  std::unique_ptr<HttpClient> http;
   bool booted = false;
 };
 
@@ -140,6 +144,12 @@ bool GameApp::boot(std::string& error) {
   sv.config = &m.config;
   sv.audio = m.audio.get();
   sv.keyboard = &m.keyboard;
+  // Both hook into the engine's frame, so they are made after it and gone before it.
+  m.http = std::make_unique<HttpClient>(engine_);
+  m.ads = std::make_unique<AdNetwork>(engine_);
+  if (const nlohmann::json* sim = m.config.find("ads.simulation")) m.ads->configure(*sim);
+  sv.http = m.http.get();
+  sv.ads = m.ads.get();
   sv.packageId = m.config.getString("packageId");
   connectServiceTrace(engine_);
 
@@ -171,6 +181,8 @@ void GameApp::shutdown() {
   sv.config = nullptr;
   sv.audio = nullptr;
   sv.keyboard = nullptr;
+  sv.ads = nullptr;
+  sv.http = nullptr;
   impl_->store.close();
   impl_->analytics.reset();
   impl_->booted = false;
