@@ -49,20 +49,25 @@ void setWindowHints() {
 
 SDL_Renderer* createGameRenderer(SDL_Window* window, RendererKind kind, RendererInfo& info) {
   SDL_Renderer* r = nullptr;
-  const bool named = std::getenv("SDL_RENDER_DRIVER") != nullptr;
-  if (kind == RendererKind::Auto && !named && !hasGraphicsDevice()) kind = RendererKind::Software;
+  // A driver named in the environment is taken as it is; "software" still gets the window's
+  // own framebuffer.
+  const char* named = std::getenv("SDL_RENDER_DRIVER");
+  const bool byName = named && *named && kind == RendererKind::Auto;
+  if (byName && SDL_strcasecmp(named, "software") == 0) kind = RendererKind::Software;
+  else if (byName) kind = RendererKind::Accelerated;
+  else if (kind == RendererKind::Auto && !hasGraphicsDevice()) kind = RendererKind::Software;
+
   if (kind != RendererKind::Software) {
     r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_RendererInfo ri{};
-    if (r && kind == RendererKind::Auto && !named && SDL_GetRendererInfo(r, &ri) == 0 && ri.name &&
+    if (r && kind == RendererKind::Auto && SDL_GetRendererInfo(r, &ri) == 0 && ri.name &&
         std::strncmp(ri.name, "opengl", 6) == 0 && onCpuRasteriser()) {
       SDL_DestroyRenderer(r);
       r = nullptr;
-      kind = RendererKind::Software;
     }
   }
-  if (!r && kind != RendererKind::Accelerated) r = software(window);
-  if (!r && kind == RendererKind::Software) r = SDL_CreateRenderer(window, -1, 0);  // anything at all
+  if (!r) r = software(window);
+  if (!r) r = SDL_CreateRenderer(window, -1, 0);  // anything at all
   if (!r) return nullptr;
   SDL_RendererInfo ri{};
   SDL_GetRendererInfo(r, &ri);

@@ -1,6 +1,11 @@
 #include "platform/sdl/PictureCache.h"
 
 #include <algorithm>
+#include <future>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -11,7 +16,9 @@ namespace sw::sdl {
 
 namespace fs = std::filesystem;
 
-PictureCache::PictureCache(SDL_Renderer* renderer, LogFn log) : renderer_(renderer), log_(std::move(log)) {}
+PictureCache::PictureCache(SDL_Renderer* renderer, LogFn log) : renderer_(renderer), log_(std::move(log)) {
+  IMG_Init(IMG_INIT_PNG);  // here, once, not from the decoding threads
+}
 
 PictureCache::~PictureCache() { clear(); }
 
@@ -61,6 +68,10 @@ SDL_Texture* PictureCache::loadFile(const fs::path& file, int& w, int& h, std::s
     error = IMG_GetError();
     return nullptr;
   }
+  return toTexture(surface, w, h, error);
+}
+
+SDL_Texture* PictureCache::toTexture(SDL_Surface* surface, int& w, int& h, std::string& error) {
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   w = surface->w;
   h = surface->h;
@@ -109,21 +120,55 @@ const Picture& PictureCache::placeholder() {
   return placeholder_;
 }
 
-const Picture& PictureCache::get(const std::string& name) {
-  if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.missing ? placeholder() : it->second;
-  std::string why;
-  if (auto f = files_.find(name); f != files_.end()) {
-    Picture pic;
-    std::string error;
-    if ((pic.texture = loadFile(f->second, pic.width, pic.height, error))) return loaded_.emplace(name, pic).first->second;
-    why = "cannot read " + f->second.filename().string() + ": " + error;
-  } else {
-    why = "no picture named \"" + name + "\"";
-  }
+const Picture& PictureCache::remember(const std::string& name, SDL_Texture* texture, int w, int h,
+                                      const std::string& why) {
+  if (texture) return loaded_.emplace(name, Picture{texture, w, h, false}).first->second;
   // Remembered as missing, so the folder is not searched and the line not logged again.
   loaded_.emplace(name, Picture{nullptr, 0, 0, true});
   log_("picture: " + why + "; drawing the placeholder");
   return placeholder();
+}
+
+const Picture& PictureCache::get(const std::string& name) {
+  if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.missing ? placeholder() : it->second;
+  auto f = files_.find(name);
+  if (f == files_.end()) return remember(name, nullptr, 0, 0, "no picture named \"" + name + "\"");
+  int w = 0, h = 0;
+  std::string error;
+  SDL_Texture* tex = loadFile(f->second, w, h, error);
+  return remember(name, tex, w, h, "cannot read " + f->second.filename().string() + ": " + error);
+}
+
+void PictureCache::prefetch(const std::vector<const std::string*>& names) {
+  struct Job {
+    const std::string* name;
+    const fs::path* file;
+    std::future<std::pair<SDL_Surface*, std::string>> decoded;
+  };
+  std::vector<Job> jobs;
+  std::unordered_set<std::string_view> seen;
+  for (const std::string* n : names) {
+    if (loaded_.count(*n) || !seen.insert(*n).second) continue;
+    if (auto f = files_.find(*n); f != files_.end()) jobs.push_back({n, &f->second, {}});
+  }
+  if (jobs.size() < 2) return;  // get() will do
+  // Decoding touches no shared state (SDL's error text is per thread); textures are made
+  // here on the renderer's thread.
+  const size_t width = std::max(2u, std::thread::hardware_concurrency());
+  for (size_t first = 0; first < jobs.size(); first += width) {
+    const size_t end = std::min(jobs.size(), first + width);
+    for (size_t i = first; i < end; ++i)
+      jobs[i].decoded = std::async(std::launch::async, [file = jobs[i].file->string()] {
+        SDL_Surface* s = IMG_Load(file.c_str());
+        return std::make_pair(s, s ? std::string() : std::string(IMG_GetError()));
+      });
+    for (size_t i = first; i < end; ++i) {
+      auto [surface, error] = jobs[i].decoded.get();
+      int w = 0, h = 0;
+      SDL_Texture* tex = surface ? toTexture(surface, w, h, error) : nullptr;
+      remember(*jobs[i].name, tex, w, h, "cannot read " + jobs[i].file->filename().string() + ": " + error);
+    }
+  }
 }
 
 }  // namespace sw::sdl

@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace sw::sdl {
@@ -39,12 +41,19 @@ class PictureCache {
   /// The picture for a sprite name; never null. A missing or unreadable one gives the
   /// placeholder with `missing` set, and logs once per name.
   const Picture& get(const std::string& name);
+  /// Loads every named picture not tried yet, decoding the files on several threads (a new
+  /// scene's pictures arrive together, and an SVG takes milliseconds to draw).
+  void prefetch(const std::vector<const std::string*>& names);
+  /// True when get() would not touch the disk for this name.
+  bool tried(const std::string& name) const { return loaded_.count(name) != 0; }
   /// True when the folder holds a picture of this name (loaded or not).
   bool has(const std::string& name) const { return files_.count(name) != 0; }
   int loadedCount() const { return static_cast<int>(loaded_.size()); }
 
  private:
   SDL_Texture* loadFile(const std::filesystem::path& file, int& w, int& h, std::string& error);
+  SDL_Texture* toTexture(SDL_Surface* surface, int& w, int& h, std::string& error);
+  const Picture& remember(const std::string& name, SDL_Texture* texture, int w, int h, const std::string& why);
   const Picture& placeholder();
   void clear();
 

@@ -133,6 +133,13 @@ uint64_t SceneRenderer::prepare(Engine& engine, const GameViewport& vp) {
   haveCamera_ = cam && screenPixelsPerUnit(*cam, vp) > 0;
   if (haveCamera_) {
     collect(engine);
+    unseen_.clear();
+    for (const Item& item : items_) {
+      if (item.text) continue;
+      const auto& sprite = static_cast<const SpriteRenderer&>(*item.component).sprite;
+      if (!pictures_.tried(sprite)) unseen_.push_back(&sprite);
+    }
+    if (!unseen_.empty()) pictures_.prefetch(unseen_);
     for (const Item& item : items_) {
       if (item.text) prepareText(*cam, item);
       else prepareSprite(*cam, item);
@@ -212,12 +219,13 @@ void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
   // Rendered at the size it appears on screen, so letters stay sharp at any zoom.
   const int pixelSize = static_cast<int>(std::lround(t.size * ppu * std::hypot(up.x, up.y)));
   const TextPicture& pic = texts_.get(t.text, pixelSize);
-  if (!pic.texture || pixelSize < 1) return;
-  const float unitsPerTexel = t.size / static_cast<float>(pixelSize);
+  if (!pic.texture || pic.pixelSize < 1) return;
+  // A capped size is drawn scaled up to the size it should have.
+  const float unitsPerTexel = t.size / static_cast<float>(pic.pixelSize);
   const Quad q = quadFor(cam, o, pic.width * unitsPerTexel, pic.height * unitsPerTexel, ppu);
   const Placement p = place(q, vp_, false, false);
   if (!p.ok) return;
-  const uint64_t content = (std::hash<std::string>{}(t.text) * 31 + static_cast<uint64_t>(pixelSize)) | 1;
+  const uint64_t content = (std::hash<std::string>{}(t.text) * 31 + static_cast<uint64_t>(pic.pixelSize)) | 1;
   commands_.push_back({pic.texture, p, {channel(t.color.r), channel(t.color.g), channel(t.color.b), channel(t.color.a)},
                        content, false});
 }

@@ -3,6 +3,7 @@
 // the game area, darker bars around it, then every visible sprite and text mesh by sorting
 // order (ascending), then depth (farther first: larger z), then scene order.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -62,6 +63,7 @@ class SceneRenderer {
   // Kept between frames, so a frame allocates nothing once the scene has been seen.
   std::vector<Item> items_;
   std::vector<Command> commands_;
+  std::vector<const std::string*> unseen_;  // picture names not loaded yet
   GameViewport vp_;
   uint8_t background_[3] = {};
   bool haveCamera_ = false;

@@ -81,6 +81,7 @@ const TextPicture& TextCache::get(const std::string& text, int pixelSize) {
   pic.texture = SDL_CreateTextureFromSurface(renderer_, s);
   pic.width = s->w;
   pic.height = s->h;
+  pic.pixelSize = pixelSize;
   SDL_FreeSurface(s);
   if (pic.texture) {
     SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);

@@ -18,6 +18,7 @@ struct TextPicture {
   SDL_Texture* texture = nullptr;  // null: nothing to draw (no font, empty text)
   int width = 0;
   int height = 0;
+  int pixelSize = 0;  // the size it was rendered at (large texts are capped)
 };
 
 class TextCache {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
@@ -62,7 +61,7 @@ class Window {
     }
     rendererName = info.name;
     vsync = info.vsync;
-    SDL_StopTextInput();  // on until the game opens its keyboard
+    SDL_StopTextInput();  // SDL starts with it on; it waits for the game to open its keyboard
     return true;
   }
   GameViewport geometry(InputMapper& input) {
@@ -136,6 +135,7 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
   const bool fixedClock = !config.screenshot.empty();
   const double interval = win.frameInterval();
   bool shotDue = fixedClock && config.screenshotAt <= 0;
+  bool shotTaken = false;
   bool firstSceneFrame = true;
   bool redraw = true;
   uint64_t frames = 0, drawnFrames = 0;
@@ -193,6 +193,7 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
       scene.render();
       overlay.draw(win.renderer, engine, vp, texts);
       if (shotDue) {
+        shotTaken = true;
         if (saveScreenshot(win.renderer, config.screenshot, error)) {
           engine.log("window: screenshot written to " + config.screenshot);
         } else {
@@ -224,6 +225,11 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
     }
   }
 
+  if (fixedClock && !shotTaken) {
+    std::fprintf(stderr, "sunnyward: the game ended before %.3f s of game time; no screenshot written\n",
+                 config.screenshotAt);
+    code = 1;
+  }
   if (hooks.shutdown) hooks.shutdown();
   engine.log("window: closed after " + std::to_string(frames) + " frames, " + std::to_string(drawnFrames) +
              " drawn (the others looked the same); resident memory " + std::to_string(residentKb() / 1024) +

@@ -1,0 +1,74 @@
+// The game area keeps its aspect inside any window, and window points map to game screen
+// points with the origin at the bottom left of that area.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/core/Services.h"
+#include "platform/sdl/Viewport.h"
+
+namespace sw::sdl {
+namespace {
+
+struct FitCase {
+  int outW, outH;
+  GameViewport expected;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.outW << "x" << c.outH; }
+
+class FitViewportTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitViewportTest, KeepsTheAspectAndCentres) {
+  const FitCase& c = GetParam();
+  const GameViewport vp = fitViewport(c.outW, c.outH);
+  EXPECT_EQ(vp.x, c.expected.x);
+  EXPECT_EQ(vp.y, c.expected.y);
+  EXPECT_EQ(vp.w, c.expected.w);
+  EXPECT_EQ(vp.h, c.expected.h);
+  EXPECT_EQ(vp.portrait, c.expected.portrait);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FitViewportTest,
+    ::testing::Values(FitCase{1600, 900, {0, 0, 1600, 900, false}},     // exact
+                      FitCase{1600, 1200, {0, 150, 1600, 900, false}},  // too tall: letterbox
+                      FitCase{2000, 900, {200, 0, 1600, 900, false}},   // too wide: pillarbox
+                      FitCase{900, 1600, {0, 0, 900, 1600, true}},      // portrait exact
+                      FitCase{900, 1000, {168, 0, 563, 1000, true}},    // portrait, pillarbox
+                      FitCase{900, 2000, {0, 200, 900, 1600, true}},    // portrait, letterbox
+                      FitCase{500, 500, {0, 109, 500, 281, false}},     // square counts as landscape
+                      FitCase{0, 0, {0, 0, 1, 1, false}}));             // minimised
+
+TEST(ViewportMapping, FlipsYAndClampsToTheGameArea) {
+  const GameViewport vp = fitViewport(1600, 1200);  // area at y 150..1050
+  struct Case {
+    float wx, wy, gx, gy;
+  } cases[] = {
+      {0, 1050, 0, 0},       // bottom left corner of the area
+      {1600, 150, 1600, 900},  // top right
+      {800, 600, 800, 450},   // centre
+      {100, 1000, 100, 50},   // near the bottom: small y
+      {100, 20, 100, 900},    // in the top bar: clamped to the top edge
+      {-50, 1190, 0, 0},      // beyond the window, bottom left
+  };
+  for (const Case& c : cases) {
+    const Vec2 g = toGameScreen(vp, c.wx, c.wy);
+    EXPECT_FLOAT_EQ(g.x, c.gx) << c.wx << "," << c.wy;
+    EXPECT_FLOAT_EQ(g.y, c.gy) << c.wx << "," << c.wy;
+  }
+  const Vec2 back = toWindow(vp, 100, 50);
+  EXPECT_FLOAT_EQ(back.x, 100);
+  EXPECT_FLOAT_EQ(back.y, 1000);
+}
+
+TEST(ViewportMapping, PublishesTheGameScreenToServices) {
+  Services s;
+  publish(fitViewport(900, 1000), s);
+  EXPECT_EQ(s.screenWidth, 563);
+  EXPECT_EQ(s.screenHeight, 1000);
+  EXPECT_TRUE(s.portrait);
+}
+
+}  // namespace
+}  // namespace sw::sdl

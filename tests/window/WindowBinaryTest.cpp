@@ -1,0 +1,69 @@
+// The game binary's window mode end to end: the command line reaches the window runner, the
+// fixture scene boots from its asset folder and the screenshot is written; without a display
+// the binary says so in one line and fails.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "VirtualDisplay.h"
+#include "WindowTestSupport.h"
+
+namespace sw::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code = -1;
+  std::string output;  // standard output and error
+};
+
+Result runGame(const std::string& environment, const std::string& arguments) {
+  const std::string command = environment + " '" SW_GAME_BINARY "' " + arguments + " 2>&1";
+  Result r;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) r.output += buf.data();
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(WindowBinary, WritesAScreenshotOfTheSceneItBootsInto) {
+  const auto& display = sw::testing::VirtualDisplay::instance();
+  if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
+  const fs::path dir = sw::testing::freshTempDir("sw_window_binary");
+  ASSERT_FALSE(dir.empty());
+  const fs::path png = dir / "shot.png";
+  const Result r = runGame("SDL_AUDIODRIVER=dummy", "--assets '" + sw::testing::fixtureAssets().string() +
+                                                        "' --scene Fixture --data-dir '" + (dir / "data").string() +
+                                                        "' --width 480 --height 640 --screenshot '" + png.string() +
+                                                        "' --at 0.1");
+  ASSERT_EQ(r.code, 0) << r.output;
+  const sw::testing::Image img(png);
+  ASSERT_TRUE(img.ok()) << r.output;
+  EXPECT_EQ(img.width(), 480);
+  EXPECT_EQ(img.height(), 640);
+  const sw::testing::Projector at{fitViewport(480, 640)};
+  EXPECT_TRUE(sw::testing::near(img.at(at.x(-1.9f), at.y(3)), {255, 0, 0})) << img.at(at.x(-1.9f), at.y(3));
+  EXPECT_NE(r.output.find("first frame"), std::string::npos) << "the window's start-up line: " << r.output;
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+TEST(WindowBinary, WithoutADisplayItSaysSoInOneLine) {
+  const Result r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--data-dir /nonexistent-unused");
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("--headless --script FILE"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--walkthrough"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+}  // namespace
+}  // namespace sw::sdl

@@ -1,0 +1,97 @@
+#pragma once
+// Shared pieces of the window tests: the fixture asset folder, reading pixels back, and where
+// a world point of the fixture camera (orthographic size 5 at the origin) lands in a window.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/sdl/Viewport.h"
+
+namespace sw::testing {
+
+/// A new empty folder under the test temporary folder, unique to this call, so that tests run
+/// side by side (ctest -j, two build folders) never share files.
+inline std::filesystem::path freshTempDir(const std::string& prefix) {
+  std::string pattern = (std::filesystem::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+inline std::filesystem::path fixtureAssets() {
+  return std::filesystem::path(SW_SOURCE_DIR) / "tests" / "window" / "fixtures" / "assets";
+}
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+  }
+};
+
+inline bool near(Rgb a, Rgb b, int tolerance = 6) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+/// Pixels of a surface or a PNG file, as RGB.
+class Image {
+ public:
+  explicit Image(const std::filesystem::path& png) {
+    if (SDL_Surface* raw = IMG_Load(png.string().c_str())) adopt(raw);
+  }
+  explicit Image(SDL_Surface* borrowed) { adopt(SDL_ConvertSurfaceFormat(borrowed, SDL_PIXELFORMAT_RGBA32, 0), false); }
+  ~Image() {
+    if (s_) SDL_FreeSurface(s_);
+  }
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  bool ok() const { return s_ != nullptr; }
+  int width() const { return s_ ? s_->w : 0; }
+  int height() const { return s_ ? s_->h : 0; }
+  Rgb at(int x, int y) const {
+    if (!s_ || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return {-1, -1, -1};
+    const auto* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+  /// Pixels within `tolerance` of `c` in the rectangle [x0, x1) x [y0, y1).
+  int count(Rgb c, int x0, int y0, int x1, int y1, int tolerance = 40) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += near(at(x, y), c, tolerance) ? 1 : 0;
+    return n;
+  }
+
+ private:
+  void adopt(SDL_Surface* s, bool convert = true) {
+    if (!s) return;
+    if (convert) {
+      s_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+    } else {
+      s_ = s;
+    }
+  }
+  SDL_Surface* s_ = nullptr;
+};
+
+/// Window pixel of a world point seen by a camera at (camX, camY) with this half height.
+struct Projector {
+  sdl::GameViewport vp;
+  float halfHeight = 5;
+  float camX = 0, camY = 0;
+  float pixelsPerUnit() const { return static_cast<float>(vp.h) / (2 * halfHeight); }
+  int x(float wx) const { return static_cast<int>(std::floor(vp.x + vp.w / 2.0f + (wx - camX) * pixelsPerUnit())); }
+  int y(float wy) const { return static_cast<int>(std::floor(vp.y + vp.h / 2.0f - (wy - camY) * pixelsPerUnit())); }
+};
+
+}  // namespace sw::testing
