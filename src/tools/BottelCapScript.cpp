@@ -6,32 +6,13 @@
 
 namespace sw {
 
-namespace {
-
-TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
-  TweenRequest r;
-  r.kind = kind;
-  r.value = value;
-  r.axes = axes;
-  r.duration = seconds;
-  r.ease = Ease::Linear;
-  return r;
-}
-
-TweenRequest loop(TweenRequest r, LoopMode mode) {
-  r.loop = mode;
-  return r;
-}
-
-}  // namespace
-
 void BottelCapScript::onPointerDown() {
   GameObject& cap = gameObject();
   ToolModel::setSound(cap, true);
   ToolModel::box(*PickerGameObject).setEnabled(true);
   model_.pickUp(cap, ScreenPoint, Offset);
   cap.setActive(false);  // opened for good: nothing can touch it again
-  engine().tweens().start(*Picker, loop(linear(TweenKind::ScaleTo, {0.9f, 0.9f, 0}, AxisXY, 0.5f), LoopMode::PingPong));
+  engine().tweens().start(*Picker, withLoop(linearTween(TweenKind::ScaleTo, {0.9f, 0.9f, 0}, AxisXY, 0.5f), LoopMode::PingPong));
 }
 
 void BottelCapScript::bind(Binder<BottelCapScript>& b) {

@@ -7,20 +7,6 @@
 
 namespace sw {
 
-namespace {
-
-TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
-  TweenRequest r;
-  r.kind = kind;
-  r.value = value;
-  r.axes = axes;
-  r.duration = seconds;
-  r.ease = Ease::Linear;
-  return r;
-}
-
-}  // namespace
-
 using namespace picker_steps;
 
 void BottelDrag::start() { emptyBar(Pbar); }
@@ -53,7 +39,7 @@ void BottelDrag::onPointerDrag() {
   SprayPoint->setActive(false);
   GameObject& picker = *Picker;
   picker.setActive(true);
-  engine().tweens().start(picker, linear(TweenKind::MoveTo, {kPickerX, 0, 0}, AxisX, 0.7f));
+  engine().tweens().start(picker, linearTween(TweenKind::MoveTo, {kPickerX, 0, 0}, AxisX, 0.7f));
 }
 
 // The progress bar stays up: the next pick-up carries on from where the rubbing stopped.

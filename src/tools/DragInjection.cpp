@@ -9,27 +9,6 @@
 
 namespace sw {
 
-namespace {
-
-TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
-  TweenRequest r;
-  r.kind = kind;
-  r.value = value;
-  r.axes = axes;
-  r.duration = seconds;
-  r.ease = Ease::Linear;
-  return r;
-}
-
-// The completion callback: a named call of `method` on `target` when the tween ends.
-TweenRequest calling(TweenRequest r, const GameObject& target, const char* method) {
-  r.callbackTarget = target.ref();
-  r.callback = method;
-  return r;
-}
-
-}  // namespace
-
 void DragInjection::onPointerDown() {
   if (iscollide) return;
   GameObject& tool = gameObject();
@@ -54,9 +33,9 @@ void DragInjection::onPointerDrag() {
   GameObject& pointer = *Pointer;
   pointer.setActive(false);
   TweenManager& tweens = engine().tweens();
-  tweens.start(tool, linear(TweenKind::RotateTo, {0, 0, 124}, AxisZ, 1));
+  tweens.start(tool, linearTween(TweenKind::RotateTo, {0, 0, 124}, AxisZ, 1));
   const Vec3 at = pointer.position();
-  tweens.start(tool, calling(linear(TweenKind::MoveTo, {at.x + 1, at.y + 0.7f, 0}, AxisXY, 1), tool, "injectPatient"));
+  tweens.start(tool, withCallback(linearTween(TweenKind::MoveTo, {at.x + 1, at.y + 0.7f, 0}, AxisXY, 1), tool, "injectPatient"));
 }
 
 void DragInjection::injectPatient() {
@@ -65,14 +44,14 @@ void DragInjection::injectPatient() {
   TweenManager& tweens = engine().tweens();
   GameObject& pullar = *Pullar;
   const Vec3 p = pullar.position();
-  tweens.start(pullar, calling(linear(TweenKind::MoveTo, {p.x - 0.48f, p.y - 0.35f, 0}, AxisXY, 1.7f), tool, "MoveOut"));
-  tweens.start(*Filler, linear(TweenKind::ScaleTo, {0, 0, 0}, AxisY, 2));
-  tweens.start(*Bump, linear(TweenKind::ScaleTo, {0, 0, 0}, AxisXY, 2));
+  tweens.start(pullar, withCallback(linearTween(TweenKind::MoveTo, {p.x - 0.48f, p.y - 0.35f, 0}, AxisXY, 1.7f), tool, "MoveOut"));
+  tweens.start(*Filler, linearTween(TweenKind::ScaleTo, {0, 0, 0}, AxisY, 2));
+  tweens.start(*Bump, linearTween(TweenKind::ScaleTo, {0, 0, 0}, AxisXY, 2));
 }
 
 void DragInjection::MoveOut() {
   GameObject& tool = gameObject();
-  engine().tweens().start(tool, calling(linear(TweenKind::MoveTo, {-8, 0, 0}, AxisX, 1), tool, "onComplete"));
+  engine().tweens().start(tool, withCallback(linearTween(TweenKind::MoveTo, {-8, 0, 0}, AxisX, 1), tool, "onComplete"));
 }
 
 void DragInjection::onComplete() {
@@ -80,7 +59,7 @@ void DragInjection::onComplete() {
   session.injection_Counter += 1;
   if (session.injection_Counter > 1) {
     Baloons->setActive(true);
-    engine().tweens().start(*Next, linear(TweenKind::MoveTo, {2.55f, 0, 0}, AxisX, 0.5f));
+    engine().tweens().start(*Next, linearTween(TweenKind::MoveTo, {2.55f, 0, 0}, AxisX, 0.5f));
   }
   GameObject& stars = *StarParticle;
   stars.setActive(false);
@@ -94,7 +73,7 @@ void DragInjection::onPointerUp() {
   GameObject& tool = gameObject();
   Pointer->setActive(false);
   TweenManager& tweens = engine().tweens();
-  TweenRequest turn = linear(TweenKind::RotateTo, {0, 0, 57}, AxisAll, 0.2f);
+  TweenRequest turn = linearTween(TweenKind::RotateTo, {0, 0, 57}, AxisAll, 0.2f);
   turn.ease = Ease::EaseOutExpo;  // the default ease of a request that names none
   tweens.start(tool, turn);
   ToolModel::setHint(getComponent<ScaleTo>(), true);

@@ -6,32 +6,6 @@
 
 namespace sw {
 
-namespace {
-
-TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
-  TweenRequest r;
-  r.kind = kind;
-  r.value = value;
-  r.axes = axes;
-  r.duration = seconds;
-  r.ease = Ease::Linear;
-  return r;
-}
-
-// The completion callback: a named call of `method` on `target` when the tween ends.
-TweenRequest calling(TweenRequest r, const GameObject& target, const char* method) {
-  r.callbackTarget = target.ref();
-  r.callback = method;
-  return r;
-}
-
-TweenRequest local(TweenRequest r) {
-  r.local = true;
-  return r;
-}
-
-}  // namespace
-
 GameObject& InjectionCleaningScript::wound() const { return Wounds->child(count); }
 
 // At once, all three: the syringe sits back in its tray pose.
@@ -69,9 +43,9 @@ void InjectionCleaningScript::onPointerDrag() {
   const Vec3 at = w.position();
   tool.setPosition({at.x + 0.6f, at.y - 0.5f, 0});
   TweenManager& tweens = engine().tweens();
-  tweens.start(w, linear(TweenKind::ScaleTo, {0, 0, 0}, AxisXY, 2));
-  tweens.start(tool.child(2), local(linear(TweenKind::MoveTo, {0, 1.15f, 0}, AxisXY, 2)));
-  tweens.start(tool.child(1), calling(linear(TweenKind::ScaleTo, {0, -0.84f, 0}, AxisY, 2), tool, "onComplete"));
+  tweens.start(w, linearTween(TweenKind::ScaleTo, {0, 0, 0}, AxisXY, 2));
+  tweens.start(tool.child(2), inLocalSpace(linearTween(TweenKind::MoveTo, {0, 1.15f, 0}, AxisXY, 2)));
+  tweens.start(tool.child(1), withCallback(linearTween(TweenKind::ScaleTo, {0, -0.84f, 0}, AxisY, 2), tool, "onComplete"));
 }
 
 void InjectionCleaningScript::onPointerUp() {
@@ -89,14 +63,14 @@ void InjectionCleaningScript::onComplete() {
     tool.setActive(false);
     GameObject& lazer = *Lazer;
     lazer.setActive(true);
-    engine().tweens().start(lazer, linear(TweenKind::MoveTo, {kLazerX, 0, 0}, AxisX, 0.7f));
+    engine().tweens().start(lazer, linearTween(TweenKind::MoveTo, {kLazerX, 0, 0}, AxisX, 0.7f));
     return;
   }
   InjectionPointer->setActive(false);
   TweenManager& tweens = engine().tweens();
   // Duration 0: the parts jump back to their start on the next step.
-  tweens.start(tool.child(2), local(linear(TweenKind::MoveTo, {0, 0.41f, 0}, AxisXY, 0)));
-  tweens.start(tool.child(1), linear(TweenKind::ScaleTo, {0, 0, 0}, AxisY, 0));
+  tweens.start(tool.child(2), inLocalSpace(linearTween(TweenKind::MoveTo, {0, 0.41f, 0}, AxisXY, 0)));
+  tweens.start(tool.child(1), linearTween(TweenKind::ScaleTo, {0, 0, 0}, AxisY, 0));
   returnHome();
   ToolModel::setHint(getComponent<ScaleTo>(), true);
   IsDone = false;

@@ -7,34 +7,12 @@ namespace sw {
 
 namespace {
 
-TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
-  TweenRequest r;
-  r.kind = kind;
-  r.value = value;
-  r.axes = axes;
-  r.duration = seconds;
-  r.ease = Ease::Linear;
-  return r;
-}
-
-// The completion callback: a named call of `method` on `target` when the tween ends.
-TweenRequest calling(TweenRequest r, const GameObject& target, const char* method) {
-  r.callbackTarget = target.ref();
-  r.callback = method;
-  return r;
-}
-
-TweenRequest local(TweenRequest r) {
-  r.local = true;
-  return r;
-}
-
 TweenRequest scaleXY(float s, float seconds) {
-  return linear(TweenKind::ScaleTo, {s, s, 0}, AxisXY, seconds);
+  return linearTween(TweenKind::ScaleTo, {s, s, 0}, AxisXY, seconds);
 }
 
 TweenRequest turnTo(float z, float seconds) {
-  return linear(TweenKind::RotateTo, {0, 0, z}, AxisZ, seconds);
+  return linearTween(TweenKind::RotateTo, {0, 0, z}, AxisZ, seconds);
 }
 
 }  // namespace
@@ -61,8 +39,8 @@ void InjectionDrag::onPointerDrag() {
   tool.setPosition(kInjectAt);
   TweenManager& tweens = engine().tweens();
   tweens.start(tool, scaleXY(0.7f, 0.5f));
-  tweens.start(tool.child(2), local(linear(TweenKind::MoveTo, {0, 0.43f, 0}, AxisXY, 1)));
-  tweens.start(tool.child(1), calling(linear(TweenKind::ScaleTo, {0, 0.03f, 0}, AxisY, 1), tool, "onComplete"));
+  tweens.start(tool.child(2), inLocalSpace(linearTween(TweenKind::MoveTo, {0, 0.43f, 0}, AxisXY, 1)));
+  tweens.start(tool.child(1), withCallback(linearTween(TweenKind::ScaleTo, {0, 0.03f, 0}, AxisY, 1), tool, "onComplete"));
 }
 
 void InjectionDrag::onPointerUp() {

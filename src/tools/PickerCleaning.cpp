@@ -7,27 +7,13 @@
 
 namespace sw {
 
-namespace {
-
-TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
-  TweenRequest r;
-  r.kind = kind;
-  r.value = value;
-  r.axes = axes;
-  r.duration = seconds;
-  r.ease = Ease::Linear;
-  return r;
-}
-
-}  // namespace
-
 void PickerCleaning::slideTray(float x) {
-  engine().tweens().start(*Tray, linear(TweenKind::MoveTo, {x, 0, 0}, AxisX, 0.7f));
+  engine().tweens().start(*Tray, linearTween(TweenKind::MoveTo, {x, 0, 0}, AxisX, 0.7f));
 }
 
 void PickerCleaning::scaleEmptyPicker(float s) {
   engine().tweens().start(gameObject().child(0),
-                          linear(TweenKind::ScaleTo, {s, s, 0}, AxisXY, 0.5f));
+                          linearTween(TweenKind::ScaleTo, {s, s, 0}, AxisXY, 0.5f));
 }
 
 void PickerCleaning::start() { ToolModel::box(*PickerStuff1).setEnabled(true); }
@@ -74,7 +60,7 @@ void PickerCleaning::onPointerDrag() {
     tool.setActive(false);
     GameObject& next = *IceCubes;
     next.setActive(true);
-    engine().tweens().start(next, linear(TweenKind::MoveTo, {kIceCubesX, 0, 0}, AxisX, 3));
+    engine().tweens().start(next, linearTween(TweenKind::MoveTo, {kIceCubesX, 0, 0}, AxisX, 3));
     slideTray(kTrayOutX);
   }
   ToolModel::box(tool).setEnabled(true);

@@ -13,16 +13,6 @@ using namespace picker_steps;
 
 namespace {
 
-TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
-  TweenRequest r;
-  r.kind = kind;
-  r.value = value;
-  r.axes = axes;
-  r.duration = seconds;
-  r.ease = Ease::Linear;
-  return r;
-}
-
 AnimationPlayer& dipAnimation(GameObject& tool) {
   auto* anim = tool.getComponent<AnimationPlayer>();
   if (!anim) throw MissingReference("\"" + tool.name() + "\" has no AnimationPlayer");
@@ -76,7 +66,7 @@ void PickerDrag::onPointerDrag() {
       area.setActive(false);
       if (GameObject* next = PerfumeBottel.get()) {
         next->setActive(true);
-        engine().tweens().start(*next, linear(TweenKind::MoveTo, {kNextToolX, 0, 0}, AxisX, 0.7f));
+        engine().tweens().start(*next, linearTween(TweenKind::MoveTo, {kNextToolX, 0, 0}, AxisX, 0.7f));
       }
     }
   }
@@ -93,7 +83,7 @@ void PickerDrag::AfterDip() {
   GameObject& bottle = *Bottel;
   bottle.setActive(false);
   ToolModel::box(bottle).setEnabled(false);
-  engine().tweens().start(tool, linear(TweenKind::RotateTo, {0, 0, 0}, AxisZ, 0));
+  engine().tweens().start(tool, linearTween(TweenKind::RotateTo, {0, 0, 0}, AxisZ, 0));
   ToolModel::returnHome(tool, kHomeAfterDip);
   Pbar->setActive(true);
   DetolPoint->setActive(true);

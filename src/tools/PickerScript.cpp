@@ -10,25 +10,6 @@
 
 namespace sw {
 
-namespace {
-
-TweenRequest linear(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
-  TweenRequest r;
-  r.kind = kind;
-  r.value = value;
-  r.axes = axes;
-  r.duration = seconds;
-  r.ease = Ease::Linear;
-  return r;
-}
-
-TweenRequest loop(TweenRequest r, LoopMode mode) {
-  r.loop = mode;
-  return r;
-}
-
-}  // namespace
-
 namespace picker_steps {
 
 GameObject& fill(const ObjectRef& pbar) { return pbar->child(0); }
@@ -44,7 +25,7 @@ void freezeTweens(GameObject& object, bool frozen) {
 }
 
 void pulseCotton(GameObject& cotton) {
-  cotton.engine().tweens().start(cotton, loop(linear(TweenKind::ScaleTo, {0.9f, 0.9f, 0}, AxisXY, 0.5f), LoopMode::PingPong));
+  cotton.engine().tweens().start(cotton, withLoop(linearTween(TweenKind::ScaleTo, {0.9f, 0.9f, 0}, AxisXY, 0.5f), LoopMode::PingPong));
   // A pulse frozen at the last release is the same request, which the tweens keep as it is:
   // let it run again, so the cotton pulses at every pick-up.
   freezeTweens(cotton, false);
@@ -80,7 +61,7 @@ void PickerScript::start() {
 
 void PickerScript::onPointerDown() {
   GameObject& tool = gameObject();
-  engine().tweens().start(tool.child(2), linear(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, 0.5f));
+  engine().tweens().start(tool.child(2), linearTween(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, 0.5f));
   freezeTweens(tool.child(0), true);
   model_.pickUp(tool, ScreenPoint, Offset);
   pulseCotton(*Cotton);
@@ -120,7 +101,7 @@ void PickerScript::onPointerDrag() {
       tool.setActive(false);
       GameObject& next = *Injection;
       next.setActive(true);
-      engine().tweens().start(next, linear(TweenKind::MoveTo, {kInjectionX, 0, 0}, AxisX, 0.7f));
+      engine().tweens().start(next, linearTween(TweenKind::MoveTo, {kInjectionX, 0, 0}, AxisX, 0.7f));
       Pbar->setActive(false);
       StarParticles->setActive(true);
     }
@@ -134,11 +115,11 @@ void PickerScript::AfterDip() {
   anim->setEnabled(false);
   tool.setPosition(kHomeAfterDip);
   TweenManager& tweens = engine().tweens();
-  tweens.start(tool, linear(TweenKind::RotateTo, {0, 0, 0}, AxisZ, 0));
+  tweens.start(tool, linearTween(TweenKind::RotateTo, {0, 0, 0}, AxisZ, 0));
   tool.child(1).setActive(false);
   GameObject& soaked = tool.child(2);
   soaked.setActive(true);
-  tweens.start(soaked, linear(TweenKind::ScaleTo, {0.8f, 0.8f, 0}, AxisXY, 0));
+  tweens.start(soaked, linearTween(TweenKind::ScaleTo, {0.8f, 0.8f, 0}, AxisXY, 0));
   Bottel->setActive(false);
   ToolModel::box(*CottonEffect).setEnabled(true);
   ToolModel::box(*Bottel).setEnabled(false);
@@ -156,7 +137,7 @@ void PickerScript::onPointerUp() {
   if (!IsDone) {
     ToolModel::returnHome(tool, kHome);
   } else {
-    engine().tweens().start(tool.child(2), linear(TweenKind::ScaleTo, {0.8f, 0.8f, 0}, AxisXY, 0.5f));
+    engine().tweens().start(tool.child(2), linearTween(TweenKind::ScaleTo, {0.8f, 0.8f, 0}, AxisXY, 0.5f));
     ToolModel::returnHome(tool, kHomeAfterDip);
   }
 }

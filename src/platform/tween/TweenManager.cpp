@@ -26,6 +26,32 @@ float& axis(Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
 }  // namespace
 
+TweenRequest linearTween(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
+  TweenRequest r;
+  r.kind = kind;
+  r.value = value;
+  r.axes = axes;
+  r.duration = seconds;
+  r.ease = Ease::Linear;
+  return r;
+}
+
+TweenRequest withCallback(TweenRequest r, const GameObject& target, const char* method) {
+  r.callbackTarget = target.ref();
+  r.callback = method;
+  return r;
+}
+
+TweenRequest inLocalSpace(TweenRequest r) {
+  r.local = true;
+  return r;
+}
+
+TweenRequest withLoop(TweenRequest r, LoopMode mode) {
+  r.loop = mode;
+  return r;
+}
+
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {
   tweens_.reserve(256);
   finished_.reserve(64);

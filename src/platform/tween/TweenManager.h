@@ -36,6 +36,17 @@ struct TweenRequest {
   friend bool operator==(const TweenRequest&, const TweenRequest&) = default;
 };
 
+// Request builders for game code that writes its tweens step by step:
+//   tweens.start(o, withCallback(linearTween(TweenKind::MoveTo, {x, y}, AxisXY, 0.5f), *this_obj, "Next"));
+/// A linear tween of `kind` to (or by) `value` on `axes` over `seconds`, no loop, no callback.
+TweenRequest linearTween(TweenKind kind, Vec3 value, uint8_t axes, float seconds);
+/// The same request with a completion callback: the named call `method` on `target`.
+TweenRequest withCallback(TweenRequest r, const GameObject& target, const char* method);
+/// The same request in local space.
+TweenRequest inLocalSpace(TweenRequest r);
+/// The same request with another loop mode.
+TweenRequest withLoop(TweenRequest r, LoopMode mode);
+
 class TweenManager {
  public:
   explicit TweenManager(Engine& engine);
