@@ -42,10 +42,13 @@ TEST(WindowBinary, WritesAScreenshotOfTheSceneItBootsInto) {
   const fs::path dir = sw::testing::freshTempDir("sw_window_binary");
   ASSERT_FALSE(dir.empty());
   const fs::path png = dir / "shot.png";
-  const Result r = runGame("SDL_AUDIODRIVER=dummy", "--assets '" + sw::testing::fixtureAssets().string() +
-                                                        "' --scene Fixture --data-dir '" + (dir / "data").string() +
-                                                        "' --width 480 --height 640 --screenshot '" + png.string() +
-                                                        "' --at 0.1");
+  // Under the leak checker the game is told the same system-library exceptions as the tests.
+  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
+  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+  const std::string arguments = "--assets '" + sw::testing::fixtureAssets().string() + "' --scene Fixture --data-dir '" +
+                                (dir / "data").string() + "' --width 480 --height 640 --screenshot '" + png.string() +
+                                "' --at 0.1";
+  const Result r = runGame(environment, arguments);
   ASSERT_EQ(r.code, 0) << r.output;
   const sw::testing::Image img(png);
   ASSERT_TRUE(img.ok()) << r.output;

@@ -160,7 +160,9 @@ void PictureCache::prefetch(const std::vector<const std::string*>& names) {
     for (size_t i = first; i < end; ++i)
       jobs[i].decoded = std::async(std::launch::async, [file = jobs[i].file->string()] {
         SDL_Surface* s = IMG_Load(file.c_str());
-        return std::make_pair(s, s ? std::string() : std::string(IMG_GetError()));
+        auto result = std::make_pair(s, s ? std::string() : std::string(IMG_GetError()));
+        SDL_TLSCleanup();  // SDL keeps the error text per thread and frees it only for its own threads
+        return result;
       });
     for (size_t i = first; i < end; ++i) {
       auto [surface, error] = jobs[i].decoded.get();
