@@ -177,10 +177,16 @@ class LoopbackServer {
       head += "Content-Length: " +
               std::to_string(a.declaredLength >= 0 ? a.declaredLength : static_cast<long>(a.body.size())) + "\r\n";
     head += "Connection: close\r\n\r\n";
+    bool counted = true;
     if (sendAll(fd, head)) {
       if (a.stallMs > 0) pause(a.stallMs);
+      // The request stops counting before its last bytes go: once the client has them it may
+      // ask for the next one while this thread is still closing the socket.
+      --active_;
+      counted = false;
       sendAll(fd, a.body);
     }
+    if (counted) --active_;
     ::shutdown(fd, SHUT_WR);
     // Let the client read to the end before the socket goes.
     if (waitReadable(fd, 200)) {
@@ -189,7 +195,6 @@ class LoopbackServer {
       }
     }
     ::close(fd);
-    --active_;
   }
 
   std::filesystem::path folder_;
