@@ -379,6 +379,8 @@ TEST_F(WalkthroughTest, FailuresSayWhy) {
       {"# exit: Start\ntap Nobody\n", "script line 2: no active object named \"Nobody\""},
       {"# exit: Start\ntapp\n", "could not start"},
       {"# exit: Start\n# data: sometimes\nframes 1\n", "shared or fresh"},
+      {"# exit: Start\n# config: ../settings\nframes 1\n", "by plain name"},
+      {"# exit: Start\n# config: absent\nframes 1\n", "could not start"},
   };
   for (const Case& c : cases) {
     write(assets_ / "walkthroughs" / "Start.txt", c.script);
@@ -397,6 +399,18 @@ TEST_F(WalkthroughTest, DataIsFreshUnlessShared) {
   SettingsStore store(data / "settings.db", {});
   EXPECT_EQ(store.getInt("LevelAchieved"), 5);
   EXPECT_FALSE(store.hasKey("Saved_Name"));  // the fresh walkthrough wrote elsewhere
+}
+
+TEST_F(WalkthroughTest, AConfigLineGivesThatWalkthroughItsOwnSettings) {
+  write(assets_ / "walkthroughs" / "config" / "named.json", R"({"packageId": "com.example.walk"})");
+  write(assets_ / "walkthroughs" / "Start.txt", "# exit: Start\n# config: named\nframes 1\n");
+  headless::WalkthroughOptions o;
+  o.binary = SW_GAME_BINARY;
+  o.assetRoot = assets_;
+  const headless::WalkthroughResult r = headless::runWalkthrough(o, "Start", freshDir("c"));
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(headless::readWalkthroughHeader("# exit: Start\n# config: named\n").config, "named");
+  EXPECT_TRUE(headless::readWalkthroughHeader("# exit: Start\nframes 1\n# config: late\n").config.empty());
 }
 
 TEST_F(WalkthroughTest, ARunThatDoesNotEndIsStopped) {

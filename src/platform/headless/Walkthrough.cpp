@@ -143,6 +143,13 @@ WalkthroughHeader readWalkthroughHeader(std::string_view text) {
       if (value == "shared") h.sharedData = true;
       else if (value == "fresh") h.sharedData = false;
       else h.error = "\"# data: " + value + "\": the data line says shared or fresh";
+    } else if (key == "config") {
+      // A plain name only: it becomes a file name under the walkthroughs' own folder.
+      const bool plain = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+      });
+      if (plain) h.config = value;
+      else h.error = "\"# config: " + value + "\": the config line names a settings file by plain name";
     }
   }
   return h;
@@ -189,9 +196,11 @@ WalkthroughResult runWalkthrough(const WalkthroughOptions& o, const std::string&
   std::vector<std::string> args = {o.binary.string(), "--headless",  "--script",        file.string(),
                                    "--scene",         scene,         "--data-dir",      dataDir.string(),
                                    "--assets",        o.assetRoot.string()};
-  if (!o.configFile.empty()) {
+  const fs::path config =
+      h.config.empty() ? o.configFile : o.assetRoot / "walkthroughs" / "config" / (h.config + ".json");
+  if (!config.empty()) {
     args.push_back("--config");
-    args.push_back(o.configFile.string());
+    args.push_back(config.string());
   }
   std::string scriptError;
   const ChildRun run = runChild(args, o.timeoutSeconds, [&](const std::string& line) {

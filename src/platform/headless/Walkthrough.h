@@ -19,6 +19,7 @@ namespace sw::headless {
 struct WalkthroughHeader {
   std::string exitScene;    // empty: the header names none
   bool sharedData = false;  // `# data: shared`
+  std::string config;       // `# config: NAME`: walkthroughs/config/NAME.json as the settings
   std::string error;        // a header line that cannot be read
 };
 
