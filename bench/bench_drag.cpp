@@ -15,28 +15,7 @@
 #include "platform/input/PointerInput.h"
 #include "tools/DragAndColide.h"
 
-// Every allocation of the process, counted; the benchmarks read the difference. The
-// replacements pair malloc with free, which GCC cannot see through once both are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -96,13 +75,13 @@ void BM_DragEvent(benchmark::State& state) {
   DragScene s;
   PointerInput& in = s.engine.input();
   size_t i = 0;
-  const long before = g_allocations.load();
+  const long before = gAllocations.load();
   for (auto _ : state) {
     in.pointerMove(s.path[i++ & 63]);
     s.drag->onPointerDrag();
     benchmark::DoNotOptimize(s.tool->localPosition());
   }
-  const long allocations = g_allocations.load() - before;
+  const long allocations = gAllocations.load() - before;
   state.counters["allocs_per_event"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   if (s.drag->isDragging) state.SkipWithError("the sweep hit the zone");
 }
@@ -114,13 +93,13 @@ void BM_DragEventLatched(benchmark::State& state) {
   s.drag->isDragging = true;
   PointerInput& in = s.engine.input();
   size_t i = 0;
-  const long before = g_allocations.load();
+  const long before = gAllocations.load();
   for (auto _ : state) {
     in.pointerMove(s.path[i++ & 63]);
     s.drag->onPointerDrag();
   }
   state.counters["allocs_per_event"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DragEventLatched)->Iterations(kEvents);
 
@@ -132,13 +111,13 @@ void BM_DragEventThroughTheStep(benchmark::State& state) {
   in.pointerDown(in.screenPosition());
   s.engine.step();  // the pick-up through the input
   size_t i = 0;
-  const long before = g_allocations.load();
+  const long before = gAllocations.load();
   for (auto _ : state) {
     in.pointerMove(s.path[i++ & 63]);
     s.engine.step();
   }
   state.counters["allocs_per_event"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
   if (s.drag->isDragging) state.SkipWithError("the sweep hit the zone");
 }
 BENCHMARK(BM_DragEventThroughTheStep)->Iterations(kEvents);
