@@ -13,6 +13,10 @@
 #include "platform/core/Engine.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIElement.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 
 namespace sw::sdl {
 
@@ -85,7 +89,33 @@ struct SceneRenderer::Command {
   uint8_t rgba[4];
   uint64_t content;  // what the texture shows: the picture's address, or a hash of the text
   bool placeholder;
+  Kind kind;
+  bool cut = false;  // draws `source` of the texture, not all of it
+  SDL_Rect source{};
 };
+
+namespace {
+
+uint8_t rgbaOf(const Color& c, int i) { return channel(i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a); }
+
+// The canvas a canvas element is drawn on, when the element is laid out on one.
+const Canvas* canvasOf(const GameObject& o) {
+  const auto* e = o.getComponent<UIElement>();
+  return e ? e->canvas() : nullptr;
+}
+
+// A canvas rectangle (world centre and half sizes; canvases are never rotated) in screen
+// pixels, y up: {left, bottom, right, top}.
+struct ScreenBox {
+  float x0, y0, x1, y1;
+};
+ScreenBox screenBox(const Camera& cam, const Rect& r, float ppu) {
+  const Vec3 c = cam.worldToScreen(r.center);
+  const float hx = std::fabs(r.extents.x) * ppu, hy = std::fabs(r.extents.y) * ppu;
+  return {c.x - hx, c.y - hy, c.x + hx, c.y + hy};
+}
+
+}  // namespace
 
 void barColour(float r, float g, float b, uint8_t out[3]) {
   out[0] = channel(r * 0.45f);
@@ -93,8 +123,8 @@ void barColour(float r, float g, float b, uint8_t out[3]) {
   out[2] = channel(b * 0.45f);
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts)
-    : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts, StoredTextures::LogFn log)
+    : renderer_(renderer), pictures_(pictures), texts_(texts), stored_(renderer, std::move(log)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -106,10 +136,18 @@ void SceneRenderer::collect(Engine& engine) {
     for (const Component* c : o.components()) {
       if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
         if (s->visible() && !s->sprite.empty() && s->color.a > 0)
-          items_.push_back({c, s->sortingOrder, o.position().z, seq++, false});
+          items_.push_back({c, s->sortingOrder, o.position().z, seq++, Kind::Sprite});
       } else if (const auto* t = dynamic_cast<const TextMesh*>(c)) {
         if (t->visible() && !t->text.empty() && t->color.a > 0)
-          items_.push_back({c, t->sortingOrder, o.position().z, seq++, true});
+          items_.push_back({c, t->sortingOrder, o.position().z, seq++, Kind::Text});
+      } else if (const auto* i = dynamic_cast<const UIImage*>(c)) {
+        if (i->enabled() && !i->pictureName().empty() && i->color.a > 0)
+          if (const Canvas* canvas = canvasOf(o))
+            items_.push_back({c, canvas->sortingOrder, o.position().z, seq++, Kind::Image});
+      } else if (const auto* u = dynamic_cast<const UIText*>(c)) {
+        if (u->enabled() && !u->text.empty() && u->color.a > 0)
+          if (const Canvas* canvas = canvasOf(o))
+            items_.push_back({c, canvas->sortingOrder, o.position().z, seq++, Kind::CanvasText});
       }
     }
     return true;
@@ -135,16 +173,25 @@ uint64_t SceneRenderer::prepare(Engine& engine, const GameViewport& vp) {
     collect(engine);
     unseen_.clear();
     for (const Item& item : items_) {
-      if (item.text) continue;
-      const auto& sprite = static_cast<const SpriteRenderer&>(*item.component).sprite;
-      if (!pictures_.tried(sprite)) unseen_.push_back(&sprite);
+      const std::string* name = nullptr;
+      if (item.kind == Kind::Sprite) name = &static_cast<const SpriteRenderer&>(*item.component).sprite;
+      else if (item.kind == Kind::Image) {
+        const auto& image = static_cast<const UIImage&>(*item.component);
+        if (image.overrideSprite().empty()) name = &image.sprite;
+      }
+      if (name && !pictures_.tried(*name)) unseen_.push_back(name);
     }
     if (!unseen_.empty()) pictures_.prefetch(unseen_);
     for (const Item& item : items_) {
-      if (item.text) prepareText(*cam, item);
-      else prepareSprite(*cam, item);
+      switch (item.kind) {
+        case Kind::Sprite: prepareSprite(*cam, item); break;
+        case Kind::Text: prepareText(*cam, item); break;
+        case Kind::Image: prepareImage(*cam, item); break;
+        case Kind::CanvasText: prepareCanvasText(*cam, item); break;
+      }
     }
   }
+  stored_.sweep();
   uint64_t h = 1469598103934665603ull;
   mix(h, &vp, sizeof vp);
   mix(h, background_, sizeof background_);
@@ -154,6 +201,7 @@ uint64_t SceneRenderer::prepare(Engine& engine, const GameViewport& vp) {
     mix(h, &c.where.angle, sizeof c.where.angle);
     mix(h, &c.where.flip, sizeof c.where.flip);
     mix(h, c.rgba, sizeof c.rgba);
+    if (c.cut) mix(h, &c.source, sizeof c.source);
   }
   return h;
 }
@@ -176,11 +224,16 @@ DrawStats SceneRenderer::render() {
     SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
     SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
     const Placement& p = c.where;
+    const SDL_Rect* source = c.cut ? &c.source : nullptr;
     // The plain copy is much cheaper for the software renderer than its rotating path.
-    if (p.angle == 0 && p.flip == 0) SDL_RenderCopyF(renderer_, c.texture, nullptr, &p.dst);
-    else SDL_RenderCopyExF(renderer_, c.texture, nullptr, &p.dst, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
-    if (c.content & 1) ++stats.texts;  // text contents are odd, picture addresses even
-    else ++stats.sprites;
+    if (p.angle == 0 && p.flip == 0) SDL_RenderCopyF(renderer_, c.texture, source, &p.dst);
+    else SDL_RenderCopyExF(renderer_, c.texture, source, &p.dst, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
+    switch (c.kind) {
+      case Kind::Sprite: ++stats.sprites; break;
+      case Kind::Image: ++stats.images; break;
+      case Kind::Text:
+      case Kind::CanvasText: ++stats.texts; break;
+    }
     if (c.placeholder) ++stats.placeholders;
     stats.pixels += static_cast<double>(p.dst.w) * p.dst.h;
   }
@@ -208,7 +261,7 @@ void SceneRenderer::prepareSprite(const Camera& cam, const Item& item) {
   if (!p.ok) return;
   const auto address = reinterpret_cast<uintptr_t>(&pic) & ~uintptr_t{1};
   commands_.push_back({pic.texture, p, {channel(s.color.r), channel(s.color.g), channel(s.color.b), channel(s.color.a)},
-                       static_cast<uint64_t>(address), pic.missing});
+                       static_cast<uint64_t>(address), pic.missing, Kind::Sprite});
 }
 
 void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
@@ -227,7 +280,79 @@ void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
   if (!p.ok) return;
   const uint64_t content = (std::hash<std::string>{}(t.text) * 31 + static_cast<uint64_t>(pic.pixelSize)) | 1;
   commands_.push_back({pic.texture, p, {channel(t.color.r), channel(t.color.g), channel(t.color.b), channel(t.color.a)},
-                       content, false});
+                       content, false, Kind::Text});
+}
+
+void SceneRenderer::prepareImage(const Camera& cam, const Item& item) {
+  const auto& image = static_cast<const UIImage&>(*item.component);
+  const auto* element = image.getComponent<UIElement>();
+  if (!element) return;
+  Command c{};
+  c.kind = Kind::Image;
+  float srcW = 0, srcH = 0;
+  const UISprite& cut = image.overrideSprite();
+  if (!cut.empty()) {
+    const StoredPicture& pic = *cut.picture;
+    // Sprite cuts count rows from the bottom; textures from the top.
+    const int x = std::clamp(cut.x, 0, pic.width), y = std::clamp(cut.y, 0, pic.height);
+    const int w = std::clamp(cut.width, 0, pic.width - x), h = std::clamp(cut.height, 0, pic.height - y);
+    if (w < 1 || h < 1) return;
+    c.texture = stored_.get(cut.picture);
+    c.cut = true;
+    c.source = {x, pic.height - y - h, w, h};
+    c.content = reinterpret_cast<uintptr_t>(cut.picture.get()) & ~uintptr_t{1};
+    srcW = static_cast<float>(w);
+    srcH = static_cast<float>(h);
+  } else {
+    const Picture& pic = pictures_.get(image.sprite);
+    c.texture = pic.texture;
+    c.placeholder = pic.missing;
+    c.content = reinterpret_cast<uintptr_t>(&pic) & ~uintptr_t{1};
+    srcW = static_cast<float>(pic.width);
+    srcH = static_cast<float>(pic.height);
+  }
+  if (!c.texture) return;
+  const float ppu = screenPixelsPerUnit(cam, vp_);
+  ScreenBox box = screenBox(cam, element->worldRect(), ppu);
+  if (image.preserveAspect && srcW > 0 && srcH > 0) {
+    const float w = box.x1 - box.x0, h = box.y1 - box.y0;
+    const float k = std::min(w / srcW, h / srcH);
+    const float fw = srcW * k, fh = srcH * k;
+    const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+    box = {cx - fw / 2, cy - fh / 2, cx + fw / 2, cy + fh / 2};
+  }
+  if (box.x1 - box.x0 < 1e-3f || box.y1 - box.y0 < 1e-3f) return;
+  const Vec2 topLeft = toWindow(vp_, box.x0, box.y1);
+  c.where = {{topLeft.x, topLeft.y, box.x1 - box.x0, box.y1 - box.y0}, 0, 0, true};
+  for (int i = 0; i < 4; ++i) c.rgba[i] = rgbaOf(image.color, i);
+  commands_.push_back(c);
+}
+
+void SceneRenderer::prepareCanvasText(const Camera& cam, const Item& item) {
+  const auto& t = static_cast<const UIText&>(*item.component);
+  const auto* element = t.getComponent<UIElement>();
+  if (!element) return;
+  const float ppu = screenPixelsPerUnit(cam, vp_);
+  const float letter = t.fontSize * std::fabs(t.gameObject().lossyScale().y) * ppu;  // screen pixels
+  const int pixelSize = static_cast<int>(std::lround(letter));
+  const int anchor = static_cast<int>(t.alignment);
+  const int column = anchor % 3, row = anchor / 3;  // left/centre/right, upper/middle/lower
+  const auto align = column == 0 ? LineAlign::Left : column == 2 ? LineAlign::Right : LineAlign::Center;
+  const TextPicture& pic = texts_.get(t.text, pixelSize, align);
+  if (!pic.texture || pic.pixelSize < 1) return;
+  const float k = letter / static_cast<float>(pic.pixelSize);  // a capped size is drawn scaled up
+  const float w = pic.width * k, h = pic.height * k;
+  const ScreenBox box = screenBox(cam, element->worldRect(), ppu);
+  const float x0 = column == 0 ? box.x0 : column == 2 ? box.x1 - w : (box.x0 + box.x1 - w) / 2;
+  const float top = row == 0 ? box.y1 : row == 2 ? box.y0 + h : (box.y0 + box.y1 + h) / 2;
+  const Vec2 topLeft = toWindow(vp_, x0, top);
+  Command c{};
+  c.kind = Kind::CanvasText;
+  c.texture = pic.texture;
+  c.where = {{topLeft.x, topLeft.y, w, h}, 0, 0, true};
+  for (int i = 0; i < 4; ++i) c.rgba[i] = rgbaOf(t.color, i);
+  c.content = (std::hash<std::string>{}(t.text) * 31 + static_cast<uint64_t>(pic.pixelSize) * 3 + column) | 1;
+  commands_.push_back(c);
 }
 
 }  // namespace sw::sdl

@@ -1,13 +1,15 @@
 #pragma once
 // Draws the engine's scene through the main orthographic camera: the camera's background in
-// the game area, darker bars around it, then every visible sprite and text mesh by sorting
-// order (ascending), then depth (farther first: larger z), then scene order.
+// the game area, darker bars around it, then every visible sprite, text mesh and canvas
+// element (UIImage, UIText) by sorting order (ascending; a canvas element has its canvas's),
+// then depth (farther first: larger z), then scene order (later children on top).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 
+#include "platform/sdl/StoredTextures.h"
 #include "platform/sdl/Viewport.h"
 
 struct SDL_Renderer;
@@ -25,14 +27,18 @@ class TextCache;
 
 struct DrawStats {
   int sprites = 0;
-  int texts = 0;
+  int texts = 0;   // text meshes and canvas texts
+  int images = 0;  // canvas images
   int placeholders = 0;
   double pixels = 0;  // drawn area, overdraw included
 };
 
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts);
+  /// `log` reports run-time pictures that cannot become textures.
+  SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts, StoredTextures::LogFn log = {});
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
   ~SceneRenderer();
 
   /// Works out what the frame shows, loading pictures and texts it needs, without drawing.
@@ -43,23 +49,31 @@ class SceneRenderer {
   DrawStats render();
   /// prepare() then render().
   DrawStats draw(Engine& engine, const GameViewport& vp);
+  /// Drops the textures of run-time pictures (the renderer lost its textures).
+  void clearTextures() { stored_.clear(); }
+  /// Textures of run-time pictures currently kept.
+  int storedTextureCount() const { return stored_.size(); }
 
  private:
+  enum class Kind : uint8_t { Sprite, Text, Image, CanvasText };
   struct Item {
     const Component* component;
     int order;
     float z;
     uint32_t seq;
-    bool text;
+    Kind kind;
   };
   struct Command;
   void collect(Engine& engine);
   void prepareSprite(const Camera& cam, const Item& item);
   void prepareText(const Camera& cam, const Item& item);
+  void prepareImage(const Camera& cam, const Item& item);
+  void prepareCanvasText(const Camera& cam, const Item& item);
 
   SDL_Renderer* renderer_;
   PictureCache& pictures_;
   TextCache& texts_;
+  StoredTextures stored_;
   // Kept between frames, so a frame allocates nothing once the scene has been seen.
   std::vector<Item> items_;
   std::vector<Command> commands_;

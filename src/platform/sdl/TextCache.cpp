@@ -45,7 +45,6 @@ bool TextCache::openFont(const fs::path& fontFolder) {
   for (const fs::path& p : candidates) {
     if ((font_ = TTF_OpenFont(p.string().c_str(), 32))) {
       fontSize_ = 32;
-      TTF_SetFontWrappedAlign(font_, TTF_WRAPPED_ALIGN_CENTER);
       return true;
     }
   }
@@ -56,11 +55,12 @@ bool TextCache::openFont(const fs::path& fontFolder) {
   return false;
 }
 
-const TextPicture& TextCache::get(const std::string& text, int pixelSize) {
+const TextPicture& TextCache::get(const std::string& text, int pixelSize, LineAlign align) {
   static const TextPicture kNothing;
   if (!font_ || text.empty() || pixelSize < 1) return kNothing;
   pixelSize = std::min(pixelSize, kMaxPixelSize);
   std::string key = std::to_string(pixelSize);
+  key += "lcr"[static_cast<int>(align)];
   key += '\x1f';
   key += text;
   auto [it, added] = entries_.try_emplace(std::move(key));
@@ -71,6 +71,9 @@ const TextPicture& TextCache::get(const std::string& text, int pixelSize) {
     TTF_SetFontSize(font_, pixelSize);
     fontSize_ = pixelSize;
   }
+  TTF_SetFontWrappedAlign(font_, align == LineAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                 : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                             : TTF_WRAPPED_ALIGN_CENTER);
   // Wrapped with length 0 breaks at newlines only.
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!s) {

@@ -14,6 +14,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace sw::sdl {
 
+/// How the lines of a text of several lines sit against each other.
+enum class LineAlign { Left, Center, Right };
+
 struct TextPicture {
   SDL_Texture* texture = nullptr;  // null: nothing to draw (no font, empty text)
   int width = 0;
@@ -35,8 +38,9 @@ class TextCache {
   bool openFont(const std::filesystem::path& fontFolder);
   bool hasFont() const { return font_ != nullptr; }
 
-  /// White text of `pixelSize` (the font's em in pixels); "\n" starts a new, centred line.
-  const TextPicture& get(const std::string& text, int pixelSize);
+  /// White text of `pixelSize` (the font's em in pixels); "\n" starts a new line, placed by
+  /// `align`.
+  const TextPicture& get(const std::string& text, int pixelSize, LineAlign align = LineAlign::Center);
   /// Frees texts not drawn for a while once the cache grows (call once per frame).
   void endFrame();
   /// Drops every text texture (the renderer lost its textures).
@@ -55,7 +59,7 @@ class TextCache {
   bool reportedNoFont_ = false;
   int fontSize_ = 0;
   uint64_t frame_ = 0;
-  std::unordered_map<std::string, Entry> entries_;  // key: size, '\x1f', text
+  std::unordered_map<std::string, Entry> entries_;  // key: size, alignment, '\x1f', text
 };
 
 }  // namespace sw::sdl

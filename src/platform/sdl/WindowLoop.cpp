@@ -109,7 +109,7 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
   auto log = [&engine](std::string_view line) { engine.log(line); };
   PictureCache pictures(win.renderer, log);
   TextCache texts(win.renderer, log);
-  SceneRenderer scene(win.renderer, pictures, texts);
+  SceneRenderer scene(win.renderer, pictures, texts, log);
   InputMapper input(engine);
   DebugOverlay overlay;
 
@@ -159,6 +159,7 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
       } else if (e.type == SDL_RENDER_DEVICE_RESET) {
         pictures.setFolder(pictures.folder());
         texts.clear();
+        scene.clearTextures();
         redraw = true;
       } else {
         input.handle(e);
