@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth python3
+  locales
   clang libclang-rt-14-dev
 )
 

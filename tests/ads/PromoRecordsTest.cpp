@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@ namespace sw {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 const RecordContext kPortrait{"org.sunnyward.game", true};
 const RecordContext kLandscape{"org.sunnyward.game", false};
@@ -76,25 +81,58 @@ TEST(PromoRecordsTest, ValuesAreReadAsTextThenParsed) {
   }
 }
 
-TEST(PromoRecordsTest, RefreshTimeReadsAPointWhateverTheLocale) {
-  // A locale that writes decimals with a comma must not change how "2.5" is read.
-  const char* was = std::setlocale(LC_ALL, nullptr);
-  const std::string saved = was ? was : "C";
-  bool comma = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"}) {
-    if (std::setlocale(LC_ALL, name)) {
-      comma = std::localeconv()->decimal_point[0] == ',';
-      if (comma) break;
-    }
+// Switches the process to a locale that writes decimals with a comma, compiling one into a
+// private folder with localedef when the machine has none installed; restores the old
+// locale (and LOCPATH) when done.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const char* was = std::setlocale(LC_ALL, nullptr);
+    saved_ = was ? was : "C";
+    if (const char* p = std::getenv("LOCPATH")) savedPath_ = p, hadPath_ = true;
+    if (tryInstalled()) return;
+    dir_ = fs::path(::testing::TempDir()) / ("sw-locale-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(dir_, ec);
+    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (dir_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0 && !fs::exists(dir_ / "de_DE.UTF-8" / "LC_NUMERIC", ec)) return;
+    ::setenv("LOCPATH", dir_.c_str(), 1);
+    active_ = tryInstalled();
   }
+  ~CommaLocale() {
+    std::setlocale(LC_ALL, saved_.c_str());
+    if (hadPath_) ::setenv("LOCPATH", savedPath_.c_str(), 1);
+    else ::unsetenv("LOCPATH");
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  bool active() const { return active_; }
+
+ private:
+  bool tryInstalled() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+      if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') return active_ = true;
+    return false;
+  }
+  std::string saved_, savedPath_;
+  bool hadPath_ = false;
+  bool active_ = false;
+  fs::path dir_;
+};
+
+TEST(PromoRecordsTest, RefreshTimeReadsAPointWhateverTheLocale) {
   std::vector<CpBanData> out;
   std::vector<std::string> notes;
   std::string error;
-  const bool ok = buildBanRecords(json::array({banner("com.maker.a", 1, "2.5")}).dump(), kPortrait, out, error, notes);
-  std::setlocale(LC_ALL, saved.c_str());
+  bool ok = false;
+  {
+    CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma could be installed or made (Debian's locales)";
+    ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
+    ok = buildBanRecords(json::array({banner("com.maker.a", 1, "2.5")}).dump(), kPortrait, out, error, notes);
+  }
   ASSERT_TRUE(ok) << error;
   EXPECT_FLOAT_EQ(out[0].BanRefrestTime, 2.5f);
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed; read under the C locale only";
 }
 
 TEST(PromoRecordsTest, OwnPackageAndNonPackageNamesAreLeftOutAndOrientationPicksTheAddress) {
