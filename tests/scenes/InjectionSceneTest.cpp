@@ -106,7 +106,11 @@ TEST_F(InjectionSceneTest, Surgery3ShowsTheChosenPatientsArm) {
     EXPECT_EQ(group.child(patient).activeSelf(), true);
     EXPECT_EQ(group.child(1 - patient).activeSelf(), false);
     EXPECT_FALSE(scene->characters[0]->activeSelf());
-    EXPECT_EQ(events().back(), "ArmInjection") << "the scene-start event";
+    // The scene-start event, then the ad the scene's loading panel asks for.
+    const std::vector<std::string> ev = events();
+    ASSERT_GE(ev.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(ev.end() - 3, ev.end()),
+              (std::vector<std::string>{"ArmInjection", "AdRequested_Scene_Interstitial", "AdRequested"}));
     EXPECT_TRUE(at("AdsLoading").activeSelf());
   }
 }

@@ -34,6 +34,8 @@ class MainMenuTest : public GameFixture {
     step();
   }
   bool active(const char* path) { return at(path).activeSelf(); }
+  // From the second visit on, the ad loading overlay blocks taps for its 3 s.
+  void waitOutLoading() { step(3 * 60 + 1); }
   std::string scene() const { return engine->scenes().currentName(); }
   int musicStarts() const {
     int n = 0;
@@ -52,6 +54,13 @@ TEST_F(MainMenuTest, LoadingPanelOnlyFromTheSecondVisit) {
   tap("BackYes");
   ASSERT_EQ(scene(), "MainMenu");
   EXPECT_TRUE(active("AdsLoading"));
+  clearTrace();
+  step();
+  EXPECT_EQ(events(), (std::vector<std::string>{"AdRequested_Scene_Interstitial", "AdRequested"}))
+      << "the panel asks for the placement's ad";
+  EXPECT_TRUE(at("PromoCanvas/LandScape_Loading").activeSelf()) << "under the loading overlay";
+  waitOutLoading();
+  EXPECT_FALSE(at("PromoCanvas/LandScape_Loading").activeSelf());
   EXPECT_TRUE(texts("error").empty());
 }
 
@@ -67,6 +76,7 @@ TEST_F(MainMenuTest, RatePopUpAtOddCountsFromThree) {
     EXPECT_EQ(active("RatePopup"), c.shown);
   }
   // Closing it records nothing: the next qualifying visit shows it again.
+  waitOutLoading();
   tap("DontRate");
   EXPECT_FALSE(active("RatePopup"));
   EXPECT_EQ(events().back(), "RatePopUp_Closed");
@@ -108,6 +118,7 @@ TEST_F(MainMenuTest, BackWhileAMenuPopUpIsOpenKeepsItOpenAndTheExitPopUpShut) {
     SCOPED_TRACE(popUp);
     load("MainMenu");
     at(popUp).setActive(true);
+    step();  // the loading panel of a second visit asks for its ad
     clearTrace();
     back();
     EXPECT_FALSE(active("ExitMenu"));
@@ -128,6 +139,7 @@ TEST_F(MainMenuTest, MusicOffOutlivesATreatmentSceneAndTheMenuShowsIt) {
   EXPECT_EQ(musicStarts(), startsBefore) << "nothing started the music again";
   EXPECT_FALSE(active("MusicOnButton"));
   EXPECT_TRUE(active("MusicOffButton"));
+  waitOutLoading();
   tap("MusicOffButton");
   EXPECT_FALSE(GameManager::Instance().Mute);
   EXPECT_TRUE(active("MusicOnButton"));

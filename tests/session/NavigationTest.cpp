@@ -188,17 +188,20 @@ TEST_F(NavigationTest, LastCountsEveryNextPatientAndLeadsToRoomSelection) {
     EXPECT_EQ(title(), "CONGRATULATIONS");
     EXPECT_TRUE(engine->findByPath("AdsLoading")->activeSelf());
     EXPECT_EQ(activeChildren("Patients"), std::vector<int>{1});
+    step();  // the loading panel asks for its ad
     clearTrace();
     tap("NextPatientButton");
     EXPECT_EQ(GameManager::Instance().showRatePopUpInteger, press);
     EXPECT_EQ(sceneName(), "RoomSelection");
     step();
-    EXPECT_EQ(events(), (std::vector<std::string>{"ReplayBtn_Clicked", "RoomSelection"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"ReplayBtn_Clicked", "RoomSelection", "AdRequested_Scene_Interstitial",
+                                                  "AdRequested"}));
   }
 }
 
 TEST_F(NavigationTest, LastMoreGamesOpensTheAccountsLink) {
   load("Last");
+  step();  // the loading panel asks for its ad
   clearTrace();
   tap("MoreGamesButton");
   EXPECT_EQ(openedLinks(), std::vector<std::string>{"https://store.example.org/search?q=pub:Zirka"});

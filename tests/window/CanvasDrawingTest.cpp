@@ -185,12 +185,24 @@ TEST(CanvasDrawing, TextSitsInItsRectangleByAlignment) {
     EXPECT_GT(b[3] - b[1], 20) << what << ": letters about 36 px tall";
     EXPECT_LT(b[3] - b[1], 40) << what;
     // Glyphs keep a few pixels of their line box around them.
-    if (c.left >= 0) EXPECT_NEAR(b[0], c.left, 6) << what << " left";
-    if (c.right >= 0) EXPECT_NEAR(b[2], c.right, 6) << what << " right";
-    if (c.top >= 0) EXPECT_NEAR(b[1], c.top, 10) << what << " top";
-    if (c.bottom >= 0) EXPECT_NEAR(b[3], c.bottom, 12) << what << " bottom";
-    if (c.centredX) EXPECT_NEAR((b[0] + b[2]) / 2.0, 320, 3) << what << " centred across";
-    if (c.centredY) EXPECT_NEAR((b[1] + b[3]) / 2.0, 180, 6) << what << " centred up and down";
+    if (c.left >= 0) {
+      EXPECT_NEAR(b[0], c.left, 6) << what << " left";
+    }
+    if (c.right >= 0) {
+      EXPECT_NEAR(b[2], c.right, 6) << what << " right";
+    }
+    if (c.top >= 0) {
+      EXPECT_NEAR(b[1], c.top, 10) << what << " top";
+    }
+    if (c.bottom >= 0) {
+      EXPECT_NEAR(b[3], c.bottom, 12) << what << " bottom";
+    }
+    if (c.centredX) {
+      EXPECT_NEAR((b[0] + b[2]) / 2.0, 320, 3) << what << " centred across";
+    }
+    if (c.centredY) {
+      EXPECT_NEAR((b[1] + b[3]) / 2.0, 180, 6) << what << " centred up and down";
+    }
   }
 }
 
