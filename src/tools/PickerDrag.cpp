@@ -36,14 +36,7 @@ void PickerDrag::onPointerDrag() {
   GameObject& tool = gameObject();
   model_.follow(tool, Offset);
 
-  GameObject& cotton = *Cotton;
-  if (stageOpen(tool, cotton)) {
-    tool.child(0).setActive(false);
-    tool.child(1).setActive(true);
-    ToolModel::box(cotton).setEnabled(false);
-    cotton.setActive(false);
-    ToolModel::box(*Bottel).setEnabled(true);
-  }
+  pickCotton(tool, *Cotton, *Bottel);
 
   if (stageOpen(tool, *Bottel) && !isInvoking("AfterDip")) {
     dipAnimation(tool).setEnabled(true);

@@ -35,6 +35,15 @@ bool stageOpen(const GameObject& tool, GameObject& zone) {
   return ToolModel::box(zone).enabled() && ToolModel::overlaps(tool, zone);
 }
 
+void pickCotton(GameObject& tool, GameObject& cotton, GameObject& bottle) {
+  if (!stageOpen(tool, cotton)) return;
+  tool.child(0).setActive(false);
+  tool.child(1).setActive(true);
+  ToolModel::box(cotton).setEnabled(false);
+  cotton.setActive(false);
+  ToolModel::box(bottle).setEnabled(true);
+}
+
 // In single precision, as the measure is kept: from 0 this holds at the 100th step of 0.01.
 bool rubFinished(float value) { return static_cast<int>(value + 0.01f) == 1; }
 
@@ -71,14 +80,7 @@ void PickerScript::onPointerDrag() {
   GameObject& tool = gameObject();
   model_.follow(tool, Offset);
 
-  GameObject& cotton = *Cotton;
-  if (stageOpen(tool, cotton)) {
-    tool.child(0).setActive(false);
-    tool.child(1).setActive(true);
-    ToolModel::box(cotton).setEnabled(false);
-    cotton.setActive(false);
-    ToolModel::box(*Bottel).setEnabled(true);
-  }
+  pickCotton(tool, *Cotton, *Bottel);
 
   // One dip however long the picker stays over the bottle: AfterDip is pending meanwhile.
   if (stageOpen(tool, *Bottel) && !isInvoking("AfterDip")) {

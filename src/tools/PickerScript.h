@@ -60,6 +60,9 @@ void freezeTweens(GameObject& object, bool frozen);
 void pulseCotton(GameObject& cotton);
 /// The box overlaps `zone` and the zone's collider is enabled: the stage is open.
 bool stageOpen(const GameObject& tool, GameObject& zone);
+/// Over the cotton while its stage is open: the picker shows the cotton on its tip, the
+/// cotton goes and the bottle's stage opens.
+void pickCotton(GameObject& tool, GameObject& cotton, GameObject& bottle);
 /// The rub step's end test: the integer part of value + 0.01 is 1.
 bool rubFinished(float value);
 /// Sets the sprite's colour to white with opacity `alpha`.

@@ -99,6 +99,17 @@ struct SettingsStore::Impl {
     throw StoreError("SettingsStore: " + what + " (" + file.string() + "): " + errorText());
   }
 
+  // Steps the kept value lookup for `key`: true with its row ready to read, false when the
+  // key is not stored. The caller's ResetGuard on selectValue ends the read.
+  bool findValue(std::string_view key) const {
+    sqlite3_stmt* s = selectValue.stmt;
+    bindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) fail("cannot read \"" + std::string(key) + "\"");
+    return true;
+  }
+
   void closeDb() {
     for (Statement* s : {&selectValue, &selectAll, &upsert, &remove}) {
       sqlite3_finalize(s->stmt);
@@ -341,11 +352,7 @@ int SettingsStore::getInt(std::string_view key, int fallback) const {
   if (!impl_) return fallback;
   sqlite3_stmt* s = impl_->selectValue.stmt;
   ResetGuard guard(s);
-  bindText(s, 1, key);
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return fallback;
-  if (rc != SQLITE_ROW) impl_->fail("cannot read \"" + std::string(key) + "\"");
-  if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fallback;
+  if (!impl_->findValue(key) || sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fallback;
   const sqlite3_int64 value = sqlite3_column_int64(s, 0);
   if (value < INT_MIN || value > INT_MAX) return fallback;
   return static_cast<int>(value);
@@ -355,23 +362,14 @@ std::string SettingsStore::getString(std::string_view key, std::string fallback)
   if (!impl_) return fallback;
   sqlite3_stmt* s = impl_->selectValue.stmt;
   ResetGuard guard(s);
-  bindText(s, 1, key);
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return fallback;
-  if (rc != SQLITE_ROW) impl_->fail("cannot read \"" + std::string(key) + "\"");
-  if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return fallback;
+  if (!impl_->findValue(key) || sqlite3_column_type(s, 0) != SQLITE_TEXT) return fallback;
   return columnText(s, 0);
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
   if (!impl_) return false;
-  sqlite3_stmt* s = impl_->selectValue.stmt;
-  ResetGuard guard(s);
-  bindText(s, 1, key);
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return false;
-  if (rc != SQLITE_ROW) impl_->fail("cannot read \"" + std::string(key) + "\"");
-  return true;
+  ResetGuard guard(impl_->selectValue.stmt);
+  return impl_->findValue(key);
 }
 
 std::map<std::string, SettingsStore::Value> SettingsStore::all() const {
