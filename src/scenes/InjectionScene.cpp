@@ -15,7 +15,7 @@ namespace sw {
 
 void InjectionScene::start() {
   startScene(Loading, "GIVE INJECTIONS");
-  const GameManager& session = GameManager::Instance();
+  const GameManager& session = GameManager::Instance(engine());
   GameObject& patients = element(characters, session.stageSelected - 2, "characters");
   patients.setActive(true);
   // For surgery 2 the group itself is the patient; otherwise its children are the patients.

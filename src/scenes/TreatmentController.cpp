@@ -35,12 +35,12 @@ void TreatmentController::showPopUp(const ObjectRef& backPopUp) { need(backPopUp
 void TreatmentController::hidePopUp(const ObjectRef& backPopUp) { need(backPopUp, "BackPopUp").setActive(false); }
 
 void TreatmentController::leaveTo(std::string_view scene) {
-  GameManager::Instance().ToolCounter = 0;
+  GameManager::Instance(engine()).ToolCounter = 0;
   engine().scenes().loadScene(scene);
 }
 
 int TreatmentController::advanceToolCounter() {
-  GameManager& session = GameManager::Instance();
+  GameManager& session = GameManager::Instance(engine());
   log("show tool number = " + std::to_string(session.ToolCounter));
   return ++session.ToolCounter;
 }

@@ -63,7 +63,7 @@ void CharacterSelection::CharacterPressed(ObjectRef) {
     part<SpriteRenderer>(p1).sortingOrder = 1;
     part<SpriteRenderer>(p0).sortingOrder = 2;
   }
-  GameManager::Instance().characterID = C_NO;
+  GameManager::Instance(engine()).characterID = C_NO;
 }
 
 void CharacterSelection::showAdNotAvailable() {

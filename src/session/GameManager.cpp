@@ -11,6 +11,8 @@ GameManager& GameManager::Instance() {
   return session;
 }
 
+GameManager& GameManager::Instance(Engine&) { return Instance(); }
+
 namespace {
 
 template <class M>

@@ -6,10 +6,14 @@
 
 namespace sw {
 
+class Engine;
+
 class GameManager {
  public:
   /// The one session object, created on the first call.
   static GameManager& Instance();
+  /// The session of the game that `engine` runs.
+  static GameManager& Instance(Engine& engine);
 
   GameManager(const GameManager&) = delete;
   GameManager& operator=(const GameManager&) = delete;

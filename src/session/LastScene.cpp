@@ -13,7 +13,7 @@ void LastScene::start() {
   scene_start::logSceneName(*this);
   Loading->setActive(true);
   scene_start::playTitleBanner(*this, "CONGRATULATIONS");
-  characters->child(GameManager::Instance().characterID).setActive(true);
+  characters->child(GameManager::Instance(engine()).characterID).setActive(true);
 }
 
 void LastScene::MoreFun() {
@@ -33,7 +33,7 @@ void LastScene::hideBackPopUp() { BackPopUp->setActive(false); }
 
 void LastScene::NextPatient() {
   scene_start::logEvent(*this, "ReplayBtn_Clicked");
-  GameManager::Instance().showRatePopUpInteger += 1;
+  GameManager::Instance(engine()).showRatePopUpInteger += 1;
   engine().scenes().loadScene("RoomSelection");
 }
 

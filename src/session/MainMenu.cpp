@@ -44,7 +44,7 @@ ObjectRef kiteMenuChild(const Component& caller, int index) {
 void MainMenu::start() {
   scene_start::logSceneName(*this);
   adDirector(*this).ShowCustomMoreFun();
-  GameManager& gm = GameManager::Instance();
+  GameManager& gm = GameManager::Instance(engine());
   // The first menu of a run asks for no interstitial; every later one does.
   if (gm.showAd) AdsLoading->setActive(true);
   gm.showAd = true;
@@ -144,14 +144,14 @@ void MainMenu::MusicOn() {
   MusicOffBtn->setActive(true);
   MusicOnBtn->setActive(false);
   music(*this).stop();
-  GameManager::Instance().Mute = true;
+  GameManager::Instance(engine()).Mute = true;
 }
 
 void MainMenu::MusicOff() {
   MusicOffBtn->setActive(false);
   MusicOnBtn->setActive(true);
   music(*this).play();
-  GameManager::Instance().Mute = false;
+  GameManager::Instance(engine()).Mute = false;
 }
 
 void MainMenu::bind(Binder<MainMenu>& b) {

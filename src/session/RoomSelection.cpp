@@ -11,8 +11,8 @@ void RoomSelection::start() {
   scene_start::logSceneName(*this);
   scene_start::playTitleBanner(*this, "SELECT ROOM");
   // Only the choice made on this visit counts.
-  GameManager::Instance().NurseRoom_Flag = false;
-  GameManager::Instance().DoctorRoom_Flag = false;
+  GameManager::Instance(engine()).NurseRoom_Flag = false;
+  GameManager::Instance(engine()).DoctorRoom_Flag = false;
   AdsLoading->setActive(true);
 }
 
@@ -22,9 +22,9 @@ void RoomSelection::hideBackPopUp() { BackPopUp->setActive(false); }
 void RoomSelection::CharacterPressed(ObjectRef Obj) {
   C_NO = scene_start::parseNumberName(Obj);
   if (C_NO == 1) {
-    GameManager::Instance().NurseRoom_Flag = true;
+    GameManager::Instance(engine()).NurseRoom_Flag = true;
   } else {
-    GameManager::Instance().DoctorRoom_Flag = true;
+    GameManager::Instance(engine()).DoctorRoom_Flag = true;
   }
   engine().scenes().loadScene("SplashAfterRoom");
 }

@@ -9,7 +9,7 @@ namespace sw {
 
 void RoomSplash_Script::start() {
   scene_start::logSceneName(*this);
-  const GameManager& session = GameManager::Instance();
+  const GameManager& session = GameManager::Instance(engine());
   if (session.NurseRoom_Flag) {
     doctors->child(0).setActive(true);
     characters->child(session.characterID).setActive(true);
@@ -26,7 +26,7 @@ void RoomSplash_Script::hideBackPopUp() { BackPopUp->setActive(false); }
 void RoomSplash_Script::PreviousScene() { engine().scenes().loadScene("RoomSelection"); }
 
 void RoomSplash_Script::NextScene() {
-  engine().scenes().loadScene(GameManager::Instance().NurseRoom_Flag ? "CheckUpScene" : "StageSelection");
+  engine().scenes().loadScene(GameManager::Instance(engine()).NurseRoom_Flag ? "CheckUpScene" : "StageSelection");
 }
 
 void RoomSplash_Script::bind(Binder<RoomSplash_Script>& b) {

@@ -9,7 +9,7 @@ namespace sw {
 
 void Splash_Script::start() {
   scene_start::logSceneName(*this);
-  const GameManager& session = GameManager::Instance();
+  const GameManager& session = GameManager::Instance(engine());
   characters->child(session.characterID).child(session.stageSelected - 1).setActive(true);
 }
 
@@ -18,7 +18,7 @@ void Splash_Script::hideBackPopUp() { BackPopUp->setActive(false); }
 
 void Splash_Script::PreviousScene() { engine().scenes().loadScene("RoomSelection"); }
 
-void Splash_Script::NextScene() { engine().scenes().loadScene(GameManager::Instance().stageSelected + 8); }
+void Splash_Script::NextScene() { engine().scenes().loadScene(GameManager::Instance(engine()).stageSelected + 8); }
 
 void Splash_Script::bind(Binder<Splash_Script>& b) {
   b.field("characters", &Splash_Script::characters);

@@ -56,7 +56,7 @@ void StageSelection::start() {
 void StageSelection::StartMission(ObjectRef obj) {
   const int stage = scene_start::parseNumberName(obj);
   StageNumber = stage;
-  GameManager::Instance().stageSelected = stage;
+  GameManager::Instance(engine()).stageSelected = stage;
   if (!lockKey(stage).empty()) {
     if (lockOf(stage).activeInHierarchy()) {
       AdDirector* ads = AdDirector::Instance(engine());

@@ -16,7 +16,7 @@ void StandInScene::NextScene() { go(nextScene); }
 void StandInScene::PreviousScene() { go(backScene); }
 
 void StandInScene::PickStage(ObjectRef button) {
-  GameManager::Instance().stageSelected = scene_start::parseNumberName(button);
+  GameManager::Instance(engine()).stageSelected = scene_start::parseNumberName(button);
   go(nextScene);
 }
 

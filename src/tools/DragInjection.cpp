@@ -27,7 +27,7 @@ void DragInjection::onPointerDrag() {
   GameObject& tool = gameObject();
   model_.follow(tool, offset);
   if (!ToolModel::overlaps(*InjectionCollider, *Pointer)) return;
-  log(std::to_string(GameManager::Instance().injection_Counter));
+  log(std::to_string(GameManager::Instance(engine()).injection_Counter));
   iscollide = true;
   isDrag = true;
   GameObject& pointer = *Pointer;
@@ -55,7 +55,7 @@ void DragInjection::MoveOut() {
 }
 
 void DragInjection::onComplete() {
-  GameManager& session = GameManager::Instance();
+  GameManager& session = GameManager::Instance(engine());
   session.injection_Counter += 1;
   if (session.injection_Counter > 1) {
     Baloons->setActive(true);
