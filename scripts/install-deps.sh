@@ -8,7 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcli11-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libcpp-httplib-dev
   xvfb xauth python3
   locales
   clang libclang-rt-14-dev
