@@ -8,6 +8,7 @@
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/TextMesh.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPath.h"
 
 namespace sw {
 
@@ -136,26 +137,6 @@ AnimationEvent readEvent(const json& j, LoadContext& ctx) {
   e.method = readName(j, "method");
   if (j.contains("arg")) within("arg", [&] { FieldTraits<ObjectRef>::read(j["arg"], e.arg, ctx); });
   return e;
-}
-
-// Follows child names or indices from `root`; a number is an index when it is in range.
-GameObject* resolvePath(GameObject& root, std::string_view path) {
-  GameObject* cur = &root;
-  while (cur && !path.empty()) {
-    const size_t slash = path.find('/');
-    const std::string_view seg = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    if (seg.empty()) continue;
-    GameObject* next = nullptr;
-    if (std::all_of(seg.begin(), seg.end(), [](char c) { return c >= '0' && c <= '9'; }) && seg.size() < 9) {
-      const int i = std::stoi(std::string(seg));
-      if (i < cur->childCount()) next = &cur->child(i);
-    }
-    for (int i = 0; !next && i < cur->childCount(); ++i)
-      if (cur->child(i).name() == seg) next = &cur->child(i);
-    cur = next;
-  }
-  return cur;
 }
 
 // The keys around time t: `a` is the last key at or before t (the first key before it), `b`
@@ -336,7 +317,7 @@ void AnimationPlayer::resolveTargets(const AnimationClip& clip) {
   targets_.assign(clip.tracks.size(), ObjectRef());
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const AnimationTrack& t = clip.tracks[i];
-    GameObject* o = resolvePath(gameObject(), t.path);
+    GameObject* o = objectBelow(gameObject(), t.path);
     const std::string where = "animation: \"" + gameObject().name() + "\" clip \"" + clip.name + "\" track " +
                               std::to_string(i);
     if (!o) {

@@ -43,7 +43,8 @@ struct AnimationKey {
 };
 
 struct AnimationTrack {
-  /// Child names or indices from the player's object ("" the object itself, "0/Arm").
+  /// Child names or indices from the player's object ("" the object itself, "0/Arm"); the
+  /// rules are those of ObjectPath.h.
   std::string path;
   AnimProperty property = AnimProperty::Position;
   std::vector<AnimationKey> keys;  // at least one, in time order

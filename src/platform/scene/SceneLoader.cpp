@@ -1,6 +1,5 @@
 #include "platform/scene/SceneLoader.h"
 
-#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -8,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPath.h"
 #include "platform/core/Registry.h"
 
 namespace sw {
@@ -183,20 +183,8 @@ GameObject& SceneLoader::Pending::build(const json& o, GameObject* parent, Scope
       GameObject* target = obj;
       if (s.contains("path")) {
         if (!s["path"].is_string()) throw DataError(sw + ".path: expected a text");
-        std::string p = s["path"].get<std::string>();
-        std::stringstream ss(p);
-        std::string seg;
-        while (target && std::getline(ss, seg, '/')) {
-          GameObject* next = nullptr;
-          if (!seg.empty() && std::all_of(seg.begin(), seg.end(), ::isdigit)) {
-            const int k = std::stoi(seg);
-            if (k < target->childCount()) next = &target->child(k);
-          } else {
-            for (int k = 0; k < target->childCount() && !next; ++k)
-              if (target->child(k).name() == seg) next = &target->child(k);
-          }
-          target = next;
-        }
+        const std::string p = s["path"].get<std::string>();
+        target = objectBelow(*obj, p);
         if (!target) throw DataError(sw + ": no object at path \"" + p + "\"");
       }
       const std::string cls = s["class"].get<std::string>();
