@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tests and its benchmarks need. The one list
-# of packages lives here; the play and test scripts call this when something is missing.
+# Installs every Debian package the game, its tests, its benchmarks and its Debian package
+# need. The one list of packages lives here; the play, test and package scripts call this
+# when something is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libcpp-httplib-dev
   xvfb xauth python3
+  dpkg-dev binutils file appstream desktop-file-utils  # the package and its checks
   locales
   clang libclang-rt-14-dev
 )

@@ -16,10 +16,6 @@
 #include "platform/services/RemoteSettings.h"
 #include "platform/services/SettingsStore.h"
 
-#ifndef SW_SOURCE_DIR
-#define SW_SOURCE_DIR "."
-#endif
-
 namespace sw {
 
 namespace fs = std::filesystem;
@@ -59,14 +55,23 @@ fs::path executableDir() {
 
 }  // namespace
 
+fs::path GameApp::shareDirFor(const fs::path& binaryDir) {
+  if (binaryDir.empty()) return {};
+  return (binaryDir / ".." / "share" / "sunnyward").lexically_normal();
+}
+
 fs::path GameApp::defaultAssetRoot() {
-  // A build copied somewhere with its assets beside it wins over the source tree it came from.
-  if (const fs::path bin = executableDir(); !bin.empty()) {
-    const fs::path beside = bin / ".." / ".." / "assets";
-    std::error_code ec;
-    if (fs::is_regular_file(beside / "scenes" / "build.json", ec)) return fs::weakly_canonical(beside, ec);
-  }
-  return fs::path(SW_SOURCE_DIR) / "assets";
+  const fs::path share = shareDirFor(executableDir());
+  return share.empty() ? share : share / "assets";
+}
+
+fs::path GameApp::configBeside(const fs::path& assetRoot) {
+  std::error_code ec;
+  fs::path root = fs::absolute(assetRoot, ec);
+  if (ec) root = assetRoot;
+  root = root.lexically_normal();
+  if (!root.has_filename()) root = root.parent_path();  // "assets/" names the same folder as "assets"
+  return root.parent_path() / "config" / "settings.json";
 }
 
 fs::path GameApp::defaultDataDir() {
@@ -94,12 +99,12 @@ bool GameApp::boot(std::string& error) {
   const LogFn log = [this](std::string_view line) { engine_.log(line); };
 
   if (options_.assetRoot.empty()) options_.assetRoot = defaultAssetRoot();
-  const bool configGiven = !options_.configFile.empty();
-  if (!configGiven) {
-    fs::path root = options_.assetRoot.lexically_normal();
-    if (!root.has_filename()) root = root.parent_path();  // "assets/" names the same folder as "assets"
-    options_.configFile = root.parent_path() / "config" / "settings.json";
+  if (options_.assetRoot.empty()) {
+    error = "the game's folder is unknown, so its assets cannot be found: pass --assets";
+    return false;
   }
+  const bool configGiven = !options_.configFile.empty();
+  if (!configGiven) options_.configFile = configBeside(options_.assetRoot);
   if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
   if (options_.dataDir.empty()) {
     error = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";

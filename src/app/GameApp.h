@@ -14,9 +14,9 @@ class AudioBackend;
 class LinkBackend;
 
 struct AppOptions {
-  std::filesystem::path assetRoot;   // empty: the repository's assets/ (or next to the binary)
+  std::filesystem::path assetRoot;   // empty: defaultAssetRoot()
   std::filesystem::path dataDir;     // empty: the user's data folder
-  std::filesystem::path configFile;  // empty: config/settings.json beside the assets
+  std::filesystem::path configFile;  // empty: configBeside(assetRoot)
   std::string firstScene;            // empty: build index 0; else a name or an index
 };
 
@@ -39,9 +39,15 @@ class GameApp {
   /// Closes the store and files; nothing written is lost. Safe to call twice.
   void shutdown();
 
-  /// The assets used when none are given: `assets/` two folders above the binary when a
-  /// build was copied there with them, else the source tree's.
+  /// The game's read-only data for a binary in `binaryDir`: `<binaryDir>/../share/sunnyward`,
+  /// holding `assets/` and `config/`. An installed game has them there; a build tree has
+  /// links there to the source tree's folders, so the one rule serves both. Empty for an
+  /// empty `binaryDir`.
+  static std::filesystem::path shareDirFor(const std::filesystem::path& binaryDir);
+  /// `assets/` in shareDirFor(the running binary's folder); empty when that folder is unknown.
   static std::filesystem::path defaultAssetRoot();
+  /// The settings used when none are given: `config/settings.json` beside the asset folder.
+  static std::filesystem::path configBeside(const std::filesystem::path& assetRoot);
   /// $XDG_DATA_HOME/sunnyward, else $HOME/.local/share/sunnyward; empty when neither is set.
   static std::filesystem::path defaultDataDir();
 

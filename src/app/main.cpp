@@ -12,11 +12,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/GameApp.h"
-#include "app/WindowEntry.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/headless/Walkthrough.h"
+#include "platform/sdl/WindowRunner.h"
 
 namespace {
 
@@ -130,16 +130,16 @@ int main(int argc, char** argv) {
     w.binary = fs::read_symlink("/proc/self/exe", ec);
     if (ec) w.binary = fs::absolute(argv[0], ec);
     w.assetRoot = assets.empty() ? sw::GameApp::defaultAssetRoot() : fs::absolute(assets, ec);
+    if (w.assetRoot.empty()) return complain("the game's folder is unknown, so its assets cannot be found: pass --assets");
+    // Checked here, since a missing folder would otherwise read as one with no walkthroughs.
+    if (!fs::is_directory(w.assetRoot, ec)) return complain("no asset folder " + w.assetRoot.string());
     if (!dataDir.empty()) w.dataDir = fs::absolute(dataDir, ec);
     if (!config.empty()) w.configFile = fs::absolute(config, ec);
     w.only = only;
     return sw::headless::runWalkthroughs(w, std::cerr);
   }
 
-  sw::WindowRunner run = sw::windowRunner();
-  if (!run)
-    return complain("this build has no window; use --headless --script FILE (a test script) or --walkthrough");
   if (atOpt->count() == 0 && shotOpt->count()) window.screenshotAt = 0;
   sw::GameApp app(options);
-  return run(app, window);
+  return sw::runWindow(app, window);
 }

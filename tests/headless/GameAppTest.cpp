@@ -53,8 +53,44 @@ TEST(GameAppTest, DataFolderFollowsTheDesktopConventions) {
   }
 }
 
-TEST(GameAppTest, DefaultAssetsHoldABuildOrder) {
-  EXPECT_TRUE(fs::exists(GameApp::defaultAssetRoot() / "scenes")) << GameApp::defaultAssetRoot();
+TEST(GameAppTest, DataIsLookedUpBesideTheBinaryFolder) {
+  const struct {
+    fs::path binaryDir;
+    fs::path share;
+  } rows[] = {
+      {"/usr/bin", "/usr/share/sunnyward"},
+      {"/usr/bin/", "/usr/share/sunnyward"},
+      {"/opt/sunnyward/bin", "/opt/sunnyward/share/sunnyward"},
+      {"/home/anna/build/bin/../bin", "/home/anna/build/share/sunnyward"},
+      {"", ""},  // an unknown binary folder names nothing, not a folder below the current one
+  };
+  for (const auto& row : rows) EXPECT_EQ(GameApp::shareDirFor(row.binaryDir), row.share) << row.binaryDir;
+}
+
+TEST(GameAppTest, DefaultSettingsLieBesideTheAssets) {
+  const fs::path here = fs::current_path();
+  const struct {
+    fs::path assets;
+    fs::path settings;
+  } rows[] = {
+      {"/usr/share/sunnyward/assets", "/usr/share/sunnyward/config/settings.json"},
+      {"/usr/share/sunnyward/assets/", "/usr/share/sunnyward/config/settings.json"},
+      {"/usr/share/sunnyward/assets/.", "/usr/share/sunnyward/config/settings.json"},
+      {"assets", here / "config" / "settings.json"},
+      {".", here.parent_path() / "config" / "settings.json"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(GameApp::configBeside(row.assets), row.settings) << row.assets;
+}
+
+// The build makes <build>/share/sunnyward link to the source tree, so the built game runs
+// with the source's data by the same rule as an installed one.
+TEST(GameAppTest, TheBuildTreeLeadsToTheSourceData) {
+  const fs::path share = GameApp::shareDirFor(fs::path(SW_GAME_BINARY).parent_path());
+  const fs::path source(SW_SOURCE_DIR);
+  std::error_code ec;
+  EXPECT_TRUE(fs::equivalent(share / "assets", source / "assets", ec)) << share << ": " << ec.message();
+  EXPECT_TRUE(fs::equivalent(GameApp::configBeside(share / "assets"), source / "config" / "settings.json", ec))
+      << share << ": " << ec.message();
 }
 
 class GameAppBoot : public ::testing::Test {
@@ -110,6 +146,39 @@ TEST_F(GameAppBoot, StartsInTheNamedSceneOrRefuses) {
   GameApp broken(o);
   EXPECT_FALSE(broken.boot(error));
   EXPECT_NE(error.find("Broken"), std::string::npos) << error;
+}
+
+TEST_F(GameAppBoot, ReadsTheSettingsBesideItsAssetsUnlessGivenOthers) {
+  // An installed layout whose assets are a link, as in a build tree.
+  const fs::path share = dir_ / "share" / "sunnyward";
+  fs::create_directories(share / "config");
+  fs::create_directory_symlink(kFixtures, share / "assets");
+  std::ofstream(share / "config" / "settings.json") << R"({"packageId": "org.example.beside"})";
+  const fs::path other = dir_ / "other.json";
+  std::ofstream(other) << R"({"packageId": "org.example.given"})";
+
+  AppOptions o = options();
+  o.assetRoot = share / "assets";
+  {
+    GameApp app(o);
+    std::string error;
+    ASSERT_TRUE(app.boot(error)) << error;
+    EXPECT_EQ(app.engine().services().packageId, "org.example.beside");
+  }
+  o.configFile = other;
+  {
+    GameApp app(o);
+    std::string error;
+    ASSERT_TRUE(app.boot(error)) << error;
+    EXPECT_EQ(app.engine().services().packageId, "org.example.given");
+  }
+  o.configFile = dir_ / "missing.json";
+  {
+    GameApp app(o);
+    std::string error;
+    EXPECT_FALSE(app.boot(error));
+    EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
+  }
 }
 
 TEST_F(GameAppBoot, AnUnusableDataFolderStopsTheBoot) {

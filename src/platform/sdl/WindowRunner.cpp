@@ -1,18 +1,16 @@
-// Plugs the window mode into the game's command line: main() finds this runner through
-// windowRunner() when the SDL backend is built in.
+#include "platform/sdl/WindowRunner.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/WindowEntry.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/sdl/WindowLoop.h"
 
 namespace sw {
-namespace {
 
 int runWindow(GameApp& app, const WindowOptions& options) {
   Engine& engine = app.engine();
@@ -37,7 +35,4 @@ int runWindow(GameApp& app, const WindowOptions& options) {
   return sdl::runWindowLoop(engine, config, hooks);
 }
 
-[[maybe_unused]] const bool registered = (setWindowRunner(&runWindow), true);
-
-}  // namespace
 }  // namespace sw

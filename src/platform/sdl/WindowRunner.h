@@ -1,0 +1,21 @@
+#pragma once
+// The window mode as the command line starts it: sets the window's log, link and audio
+// backends on the game, boots it once the window shows and runs the loop until the player quits.
+#include <string>
+
+namespace sw {
+
+class GameApp;
+
+struct WindowOptions {
+  int width = 1600;
+  int height = 900;
+  std::string screenshot;    // a PNG written at `screenshotAt` seconds of game time, then quit
+  double screenshotAt = -1;  // < 0: no screenshot; main passes 0 when --at is not given
+};
+
+/// Runs the window until the player quits; answers the process exit code (see WindowLoop.h).
+/// The app must not be booted yet: its audio and link backends are set before the boot.
+int runWindow(GameApp& app, const WindowOptions& options);
+
+}  // namespace sw
