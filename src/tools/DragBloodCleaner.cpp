@@ -1,6 +1,5 @@
 #include "tools/DragBloodCleaner.h"
 
-#include "effects/ScaleTo.h"
 #include "platform/core/Engine.h"
 #include "tools/PickerScript.h"
 
@@ -24,9 +23,7 @@ GameObject* DragBloodCleaner::currentSpot() {
 void DragBloodCleaner::onPointerDown() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  ToolModel::takeFromTweens(tool);
-  model_.pickUp(tool, screenPoint, offset);
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  takeUp(*this, model_, screenPoint, offset);
   engine().tweens().start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, kTurnSeconds));
   turnTo(tool, 0, kTurnSeconds);
   Pointer->setActive(true);
@@ -37,7 +34,7 @@ void DragBloodCleaner::onPointerUp() {
   GameObject& tool = gameObject();
   returnTo(tool, kHome);
   turnTo(tool, kRestZ, kTurnSeconds);
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(*this, true);
   setSound(tool, false);
   Pbar->setActive(false);
   Pointer->setActive(false);

@@ -1,6 +1,5 @@
 #include "tools/DragCreame.h"
 
-#include "effects/ScaleTo.h"
 #include "platform/core/Engine.h"
 
 namespace sw {
@@ -17,9 +16,7 @@ void DragCreame::onPointerDown() {
   if (isCollide) return;
   GameObject& tool = gameObject();
   isDrag = false;
-  ToolModel::takeFromTweens(tool);
-  model_.pickUp(tool, screenPoint, offset);
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  takeUp(*this, model_, screenPoint, offset);
   engine().tweens().start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 1}, AxisAll, 0.2f));
   Pointer->setActive(true);
 }
@@ -29,7 +26,7 @@ void DragCreame::onPointerUp() {
   GameObject& tool = gameObject();
   returnTo(tool, kHome);
   engine().tweens().start(tool, outExpo(TweenKind::RotateTo, {0, 0, kRestZ}, AxisAll, 0.2f));
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(*this, true);
   Pointer->setActive(false);
 }
 
@@ -51,12 +48,8 @@ void DragCreame::onPointerDrag() {
 }
 
 void DragCreame::onComplete() {
-  GameObject& tool = gameObject();
-  GameObject& next = *Blanket;
-  next.setActive(true);
   Particles->setActive(true);
-  slideX(tool, -8, 0.5f);
-  slideX(next, 0, 1, &tool, "DestroyObect");
+  handOver(gameObject(), *Blanket, 0, 0.5f, 1);
 }
 
 void DragCreame::DestroyObect() { engine().destroy(gameObject()); }

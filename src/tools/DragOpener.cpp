@@ -1,6 +1,5 @@
 #include "tools/DragOpener.h"
 
-#include "effects/ScaleTo.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
 
@@ -18,9 +17,7 @@ void DragOpener::onPointerDown() {
   if (iscollide) return;
   GameObject& tool = gameObject();
   isDrag = false;
-  ToolModel::takeFromTweens(tool);
-  model_.pickUp(tool, screenPoint, offset);
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  takeUp(*this, model_, screenPoint, offset);
   engine().tweens().start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, 0.3f));
   if (count == 2) {
     turnTo(tool, -90, 0.1f);
@@ -36,7 +33,7 @@ void DragOpener::onPointerUp() {
   GameObject& tool = gameObject();
   turnTo(tool, 0, 0.1f);
   engine().tweens().start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, 0.3f));
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(*this, true);
   Pointer->setActive(false);
 }
 
@@ -64,7 +61,7 @@ void DragOpener::onPointerDrag() {
 }
 
 void DragOpener::OpenDrag() {
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(*this, true);
   iscollide = false;
   count += 1;  // the latch stays set until the next pick-up clears it
 }
@@ -81,12 +78,8 @@ void DragOpener::OpenSkin() {
 
 // The picker may wait inactive off screen: it is activated before it slides in.
 void DragOpener::onComplete() {
-  GameObject& tool = gameObject();
   restartBurst(*StarParticle);
-  slideX(tool, -8, 0.5f);
-  GameObject& next = *Picker;
-  next.setActive(true);
-  slideX(next, 0, 1, &tool, "DestroyObect");
+  handOver(gameObject(), *Picker, 0, 0.5f, 1);
 }
 
 void DragOpener::DestroyObect() { engine().destroy(gameObject()); }

@@ -12,9 +12,7 @@ void DragPicker::onComplete() {
   Pointer->setActive(false);
   engine().destroy(*Pins);
   Particles->setActive(true);
-  GameObject& next = *Injection;
-  next.setActive(true);
-  slideOutFor(next, 0);
+  slideOutFor(*Injection, 0);
 }
 
 void DragPicker::bind(Binder<DragPicker>& b) {

@@ -6,9 +6,7 @@ namespace sw {
 
 void DragPickerM::onComplete() {
   Pointer->setActive(false);
-  GameObject& next = *NextTool;
-  next.setActive(true);
-  slideOutFor(next, 0);
+  slideOutFor(*NextTool, 0);
 }
 
 void DragPickerM::bind(Binder<DragPickerM>& b) {

@@ -15,9 +15,7 @@ bool DragPinPicker::extraSceneFacts() {
 void DragPinPicker::onComplete() {
   tool_steps::restartBurst(*StarParticles);
   engine().destroy(*Pins);
-  GameObject& next = *NextTool;
-  next.setActive(true);
-  slideOutFor(next, isCleaning ? kCleaningNextX : 0);
+  slideOutFor(*NextTool, isCleaning ? kCleaningNextX : 0);
 }
 
 void DragPinPicker::bind(Binder<DragPinPicker>& b) {

@@ -13,8 +13,7 @@ bool DragTissue::sceneFacts() {
 void DragTissue::onPointerDown() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  ToolModel::takeFromTweens(tool);
-  model_.pickUp(tool, screenPoint, offset);
+  takeUp(*this, model_, screenPoint, offset);  // its hint is the box's pulse
   DustPointers->setActive(true);
   ToolModel::hintOff(*TissueBox);
   showOwnPicture(tool, true);

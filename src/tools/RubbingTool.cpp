@@ -1,6 +1,5 @@
 #include "tools/RubbingTool.h"
 
-#include "effects/ScaleTo.h"
 #include "platform/core/Engine.h"
 #include "tools/PickerScript.h"
 
@@ -61,9 +60,7 @@ bool RubbingTool::nextOfTwoSpots(GameObject& pointers, int& count) {
 
 void RubbingTool::holdInHand(GameObject& inHand, GameObject& pointers) {
   GameObject& tool = gameObject();
-  ToolModel::takeFromTweens(tool);  // a slide-in or return still running lets go
-  model_.pickUp(tool, screenPoint, offset);
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  takeUp(*this, model_, screenPoint, offset);
   inHand.setActive(true);
   pointers.setActive(true);
   showOwnPicture(tool, false);
@@ -72,7 +69,7 @@ void RubbingTool::holdInHand(GameObject& inHand, GameObject& pointers) {
 void RubbingTool::putBack(GameObject& inHand, GameObject& pointers, Vec3 home) {
   GameObject& tool = gameObject();
   pointers.setActive(false);
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(*this, true);
   returnTo(tool, home);
   inHand.setActive(false);
   Pbar->setActive(false);
@@ -84,9 +81,7 @@ void RubbingTool::leaveFor(GameObject& next, GameObject& stars) {
   GameObject& tool = gameObject();
   restartBurst(stars);
   setSound(tool, false);
-  next.setActive(true);
-  slideX(tool, kSlideOutX, 0.5f);
-  slideX(next, 0, 1, &tool, "DestroyObect");
+  handOver(tool, next, 0, 0.5f, 1);
 }
 
 void RubbingTool::DestroyObect() { engine().destroy(gameObject()); }

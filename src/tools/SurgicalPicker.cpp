@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "effects/ScaleTo.h"
 #include "platform/core/Engine.h"
 
 namespace sw {
@@ -33,9 +32,7 @@ void SurgicalPicker::onPointerDown() {
   const Poses p = poses();
   turnTo(tool, p.pickUpZ, kTurnSeconds);
   heldMarker().setActive(true);
-  ToolModel::takeFromTweens(tool);  // a slide-in or return still running lets go
-  model_.pickUp(tool, screenPoint, offset);
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  takeUp(*this, model_, screenPoint, offset);
   slideX(*Tray, p.trayInX, kTraySeconds);
 }
 
@@ -86,15 +83,13 @@ void SurgicalPicker::onPointerUp() {
   if (p.restScale > 0) tool.setLocalScale({p.restScale, p.restScale, p.restScale});
   turnTo(tool, p.releaseZ, kTurnSeconds);
   returnTo(tool, p.home);
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(*this, true);
   slideX(*Tray, kTrayOutX, kTraySeconds);
 }
 
 void SurgicalPicker::slideOutFor(GameObject& next, float nextX) {
-  GameObject& tool = gameObject();
-  slideX(tool, kSlideOutX, kSlideSeconds);
   slideX(*Tray, kSlideOutX, kSlideSeconds);
-  slideX(next, nextX, kSlideSeconds, &tool, "DestroyObect");
+  handOver(gameObject(), next, nextX, kSlideSeconds, kSlideSeconds);
 }
 
 void SurgicalPicker::DestroyObect() {

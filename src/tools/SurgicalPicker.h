@@ -55,8 +55,8 @@ class SurgicalPicker : public Component {
   virtual void tookPin(int /*k*/) {}
   /// The scene facts beyond pins and tray; logs its own line when one is missing.
   virtual bool extraSceneFacts() { return true; }
-  /// Moves picker and tray out to the left and `next` to `nextX`; the end of the next
-  /// tool's slide calls DestroyObect on the picker.
+  /// Activates `next` and slides it to `nextX` while picker and tray leave to the left; the
+  /// end of the next tool's slide calls DestroyObect on the picker.
   void slideOutFor(GameObject& next, float nextX);
 
  private:

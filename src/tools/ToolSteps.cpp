@@ -2,12 +2,22 @@
 
 #include <string>
 
+#include "effects/ScaleTo.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Engine.h"
 
 namespace sw::tool_steps {
+
+void takeUp(Component& tool, ToolModel& model, Vec3& screenPoint, Vec3& offset) {
+  GameObject& o = tool.gameObject();
+  ToolModel::takeFromTweens(o);
+  model.pickUp(o, screenPoint, offset);
+  setOwnHint(tool, false);
+}
+
+void setOwnHint(const Component& tool, bool on) { ToolModel::setHint(tool.getComponent<ScaleTo>(), on); }
 
 TweenRequest outExpo(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
   TweenRequest r = linearTween(kind, value, axes, seconds);
@@ -31,6 +41,12 @@ void slideX(GameObject& object, float x, float seconds, const GameObject* callba
   object.engine().tweens().start(object, r);
 }
 
+void handOver(GameObject& tool, GameObject& next, float nextX, float toolSeconds, float nextSeconds) {
+  next.setActive(true);
+  slideX(tool, -8, toolSeconds);
+  slideX(next, nextX, nextSeconds, &tool, "DestroyObect");
+}
+
 void restartBurst(GameObject& particles) {
   particles.setActive(false);
   particles.setActive(true);
@@ -50,7 +66,7 @@ bool hasChildren(const Component& tool, std::string_view field, const ObjectRef&
   const int have = holder ? holder->childCount() : 0;
   if (have >= needed) return true;
   std::string line = tool.className() + " on \"" + tool.gameObject().name() + "\": " + std::string(field);
-  line += holder ? " has " + std::to_string(have) + " children, " : " is not set, ";
+  line += holder ? " has " + std::to_string(have) + (have == 1 ? " child, " : " children, ") : " is not set, ";
   line += std::to_string(needed) + " needed; the tool will not finish";
   tool.log(line);
   return false;

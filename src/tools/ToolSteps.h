@@ -8,8 +8,16 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/tween/TweenManager.h"
+#include "tools/ToolModel.h"
 
 namespace sw::tool_steps {
+
+/// The pick-up these tools share: a slide or return still running lets go of the tool, the
+/// screen point and grab offset are recorded, and the tool's own ScaleTo hint goes off (a
+/// tool without one has nothing to switch off).
+void takeUp(Component& tool, ToolModel& model, Vec3& screenPoint, Vec3& offset);
+/// The tool's own ScaleTo hint on or off; a tool without one is left as it is.
+void setOwnHint(const Component& tool, bool on);
 
 /// A tween with the ease-out exponential curve, the tools' default ease.
 TweenRequest outExpo(TweenKind kind, Vec3 value, uint8_t axes, float seconds);
@@ -21,6 +29,9 @@ void returnTo(GameObject& tool, Vec3 home);
 /// `callbackTarget`.
 void slideX(GameObject& object, float x, float seconds, const GameObject* callbackTarget = nullptr,
             const char* callback = nullptr);
+/// The end of a chain: `next` is activated and slides to `nextX` while the tool slides out
+/// to x = -8, both linear; the end of the next tool's slide calls DestroyObect on the tool.
+void handOver(GameObject& tool, GameObject& next, float nextX, float toolSeconds, float nextSeconds);
 /// A reward burst: deactivate, then activate, so that running particles start again.
 void restartBurst(GameObject& particles);
 /// Sound on and off through the object's audio source. An object without one has no sound

@@ -9,29 +9,15 @@
 #include <vector>
 
 #include "InjectionToolWorld.h"
+#include "ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
-#include "platform/core/Registry.h"
 #include "tools/DragPicker.h"
 #include "tools/DragPickerM.h"
 #include "tools/DragPinPicker.h"
 
 namespace sw::testing {
 namespace {
-
-// Counts the starts of a particle object: a burst restarted twice shows here.
-class PickerBurstProbe : public Component {
- public:
-  int starts = 0;
-  void onEnable() override { ++starts; }
-  static void bind(Binder<PickerBurstProbe>&) {}
-};
-SW_REGISTER_COMPONENT(PickerBurstProbe);
-
-float zAngle(const GameObject& o) {
-  const float z = o.rotation().zDeg();
-  return z > 180 ? z - 360 : z;
-}
 
 enum class Kind { Picker, PickerM, PinPicker };
 
@@ -75,7 +61,7 @@ class SurgicalPickerWorld : public InjectionToolWorld {
   void build(const Variant& v, const Layout& l = {}) {
     variant = v;
     particles = &object("Particles", {}, nullptr, false);
-    burst = &add<PickerBurstProbe>(*particles);
+    burst = &add<BurstProbe>(*particles);
     next = &object("Next", {8, -3}, nullptr, false);
     tray = &boxed("Tray", {-5, kTrayY}, nullptr, {1.5f, 1, 1});
     for (int k = 0; k < l.trayChildren; ++k) object("Laid", {}, tray, false);
@@ -144,7 +130,7 @@ class SurgicalPickerWorld : public InjectionToolWorld {
 
   Variant variant{};
   GameObject *particles, *next, *tray, *pins, *marker, *picker, *tip, *holding;
-  PickerBurstProbe* burst = nullptr;
+  BurstProbe* burst = nullptr;
   ScaleTo* hint = nullptr;
   SurgicalPicker* tool = nullptr;
 };
@@ -212,7 +198,7 @@ TEST_P(EachPicker, PickUpTurnsItAndBringsTheTrayReleaseSendsBothBack) {
   EXPECT_TRUE(marker->activeSelf());
   EXPECT_FALSE(hint->enabled());
   seconds(0.5);
-  EXPECT_NEAR(zAngle(*picker), variant.pickUpZ, 1e-3f);
+  EXPECT_NEAR(signedZ(*picker), variant.pickUpZ, 1e-3f);
   EXPECT_NEAR(tray->position().x, variant.trayInX, 1e-4f);
 
   tipTo({5, 1, 0});
@@ -224,7 +210,7 @@ TEST_P(EachPicker, PickUpTurnsItAndBringsTheTrayReleaseSendsBothBack) {
   }
   seconds(0.5);
   expectNear(picker->position(), variant.home, "home");
-  EXPECT_NEAR(zAngle(*picker), variant.releaseZ, 1e-3f);
+  EXPECT_NEAR(signedZ(*picker), variant.releaseZ, 1e-3f);
   EXPECT_NEAR(tray->position().x, -5, 1e-4f);
   EXPECT_EQ(tool->count, 0);
   EXPECT_TRUE(errors().empty());
