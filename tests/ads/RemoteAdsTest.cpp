@@ -15,8 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../net/LoopbackServer.h"
 #include "../net/TestPictures.h"
+#include "../support/EngineWorld.h"
+#include "../net/LoopbackServer.h"
+#include "../support/TempDir.h"
 #include "ads/AdDirector.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/components/BoxCollider.h"
@@ -118,13 +120,7 @@ json promoScene() {
 // Steps `engine` until `done` holds, for at most `seconds` of wall time.
 template <class P>
 bool stepUntil(Engine& engine, P done, double seconds = 15) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine.step();
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return true;
+  return testing::stepUntil(engine, done, seconds, std::chrono::microseconds(100));
 }
 
 // One running game with its promotion server: documents and pictures in a folder served on
@@ -139,8 +135,7 @@ class PromoWorld {
  public:
   using Options = WorldOptions;
 
-  PromoWorld() : root_(fs::temp_directory_path() / ("sw-promo-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
-    fs::remove_all(root_);
+  PromoWorld() : root_("sw-promo") {
     fs::create_directories(root_ / "assets" / "scenes");
     fs::create_directories(root_ / "assets" / "prefabs");
     fs::create_directories(root_ / "www");
@@ -154,8 +149,6 @@ class PromoWorld {
   ~PromoWorld() {
     engine_.reset();  // before the services it uses
     server_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   LoopbackServer& server() { return *server_; }
@@ -220,14 +213,7 @@ class PromoWorld {
     });
   }
   /// A tap through the pointer on the centre of the object's collider, as a finger does.
-  void tap(GameObject& o) {
-    Camera* cam = Camera::main(*engine_);
-    const Vec3 s = cam->worldToScreen(o.getComponent<BoxCollider>()->worldBounds().center);
-    engine_->input().pointerDown({s.x, s.y});
-    engine_->step();
-    engine_->input().pointerUp();
-    engine_->step();
-  }
+  void tap(GameObject& o) { testing::Finger(*engine_).tap(o); }
   std::vector<std::string> logs() const {
     std::vector<std::string> out;
     for (const auto& j : trace_)
@@ -241,17 +227,13 @@ class PromoWorld {
   }
 
  private:
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
   static void write(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary);
     out << text;
   }
 
-  fs::path root_;
+  testing::TempDir root_;
   std::unique_ptr<LoopbackServer> server_;
   GameConfig config_;
   RemoteSettings remote_;
