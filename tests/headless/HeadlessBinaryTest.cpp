@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/TempDir.h"
 #include "platform/headless/Walkthrough.h"
 #include "platform/services/SettingsStore.h"
 
@@ -59,12 +60,6 @@ void write(const fs::path& p, const std::string& text) {
 
 class BinaryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/sw-binary-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path freshDir(const std::string& name) {
     const fs::path d = dir_ / name;
@@ -109,7 +104,7 @@ class BinaryTest : public ::testing::Test {
     return game(args);
   }
 
-  fs::path dir_;
+  testing::TempDir dir_{"sw-binary"};
 };
 
 TEST_F(BinaryTest, ExitCodesSayHowTheRunEnded) {
@@ -136,7 +131,7 @@ TEST_F(BinaryTest, ExitCodesSayHowTheRunEnded) {
       {with({"--headless", "--script", (dir_ / "fails.txt").string()}), 1, ""},
       {with({"--headless", "--script", (dir_ / "typo.txt").string()}), 2, "typo.txt:2: unknown command \"tapp\""},
       {with({"--headless", "--script", (dir_ / "missing.txt").string()}), 2, "cannot read script"},
-      {with({"--headless", "--script", dir_.string()}), 2, "cannot read script"},
+      {with({"--headless", "--script", dir_.path().string()}), 2, "cannot read script"},
       {with({"--headless"}), 2, "--headless needs --script"},
       {with({"--script", (dir_ / "ok.txt").string()}), 2, "--script goes with --headless"},
       {with({"--headless", "--script", (dir_ / "ok.txt").string(), "--scene", "Nowhere"}), 2, "could not be loaded"},
@@ -226,7 +221,7 @@ TEST_F(BinaryTest, SameScriptAndDataGiveTheSameBytes) {
   EXPECT_GT(a.out.size(), 500u);
   EXPECT_EQ(a.out, b.out);
   // No data folder path in the trace, or it could not be the same for two folders.
-  EXPECT_EQ(a.out.find(dir_.string()), std::string::npos);
+  EXPECT_EQ(a.out.find(dir_.path().string()), std::string::npos);
 }
 
 TEST_F(BinaryTest, DumpShowsTransformPictureTextAndComponents) {

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "../support/TempDir.h"
+
 namespace sw {
 namespace {
 
@@ -27,14 +29,7 @@ using Value = SettingsStore::Value;
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sw-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     file_ = dir_ / "data" / "settings.db";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   LogFn logger() {
@@ -51,7 +46,7 @@ class SettingsStoreTest : public ::testing::Test {
     return found;
   }
 
-  fs::path dir_;
+  testing::TempDir dir_{"sw-store"};
   fs::path file_;
   std::vector<std::string> log_;
 };
@@ -255,7 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnusableCase{
             "Garbage",
-            [](const fs::path& f) { writeBytes(f, std::string(5000, '\x5a') + "not a database"); }},
+            [](const fs::path& f) {
+              std::string bytes(5000, '\x5a');
+              bytes.append("not a database");
+              writeBytes(f, bytes);
+            }},
         UnusableCase{
             "HeaderOnly",
             [](const fs::path& f) { writeBytes(f, std::string("SQLite format 3\0", 16)); }},
