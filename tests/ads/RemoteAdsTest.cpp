@@ -17,6 +17,7 @@
 
 #include "../net/TestPictures.h"
 #include "../support/EngineWorld.h"
+#include "../support/Files.h"
 #include "../net/LoopbackServer.h"
 #include "../support/TempDir.h"
 #include "ads/AdDirector.h"
@@ -139,9 +140,9 @@ class PromoWorld {
     fs::create_directories(root_ / "assets" / "scenes");
     fs::create_directories(root_ / "assets" / "prefabs");
     fs::create_directories(root_ / "www");
-    write(root_ / "assets" / "scenes" / "build.json", R"({"scenes": ["Promo"]})");
-    write(root_ / "assets" / "scenes" / "Promo.json", promoScene().dump());
-    write(root_ / "assets" / "prefabs" / "PromoIcon.json",
+    testing::writeFile(root_ / "assets" / "scenes" / "build.json", R"({"scenes": ["Promo"]})");
+    testing::writeFile(root_ / "assets" / "scenes" / "Promo.json", promoScene().dump());
+    testing::writeFile(root_ / "assets" / "prefabs" / "PromoIcon.json",
           R"({"name": "PromoIcon", "components": [{"class": "UIElement", "sizeDelta": [160, 160]},
               {"class": "UIImage", "sprite": "btn_more_games"}]})");
     server_ = std::make_unique<LoopbackServer>(root_ / "www");
@@ -153,7 +154,7 @@ class PromoWorld {
 
   LoopbackServer& server() { return *server_; }
   std::string url(const std::string& path) { return server_->url(path); }
-  void serve(const std::string& file, const std::string& body) { write(root_ / "www" / file, body); }
+  void serve(const std::string& file, const std::string& body) { testing::writeFile(root_ / "www" / file, body); }
   void servePicture(const std::string& file, int w, int h) { serve(file, testing::makePng(w, h)); }
 
   /// Boots the game on the promotion scene (its start steps run on the first step).
@@ -227,11 +228,6 @@ class PromoWorld {
   }
 
  private:
-  static void write(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-  }
 
   testing::TempDir root_;
   std::unique_ptr<LoopbackServer> server_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/EngineWorld.h"
+#include "../support/Files.h"
 #include "../support/TempDir.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteRenderer.h"
@@ -107,10 +108,6 @@ class EngineScenes : public testing::EngineWorld {
     temp.emplace("sw-scene-test");
     fs::copy(kFixtures, temp->path(), fs::copy_options::recursive);
     return temp->path();
-  }
-  void write(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
   }
   int objectCount() const {
     int n = 0;
@@ -222,7 +219,7 @@ class SceneRefusal : public EngineScenes, public ::testing::WithParamInterface<B
 TEST_P(SceneRefusal, IsReportedAndLeavesNothingBehind) {
   const BadCase& c = GetParam();
   const fs::path root = tempAssets();
-  write(root / "scenes" / "Broken.json", c.text);
+  testing::writeFile(root / "scenes" / "Broken.json", c.text);
   ASSERT_TRUE(engine.scenes().setAssetRoot(root));
   ASSERT_TRUE(engine.scenes().loadNow("Ward"));
   const size_t rootsBefore = engine.roots().size();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Files.h"
 #include "../support/TempDir.h"
 
 namespace sw {
@@ -25,10 +26,7 @@ class AnalyticsLogTest : public ::testing::Test {
   LogFn logger() {
     return [this](std::string_view line) { log_.emplace_back(line); };
   }
-  std::string contents() const {
-    std::ifstream in(file_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string contents() const { return testing::readFile(file_); }
   std::vector<std::string> fileLines() const {
     std::vector<std::string> lines;
     std::istringstream in(contents());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/EngineWorld.h"
 #include "GameFixture.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
@@ -52,13 +53,7 @@ class RankTest : public GameFixture {
   void untilTheClosingScene() {
     for (int i = 0; i < 300 && scene() != "Last"; ++i) step();
   }
-  std::vector<int> activeChildren(std::string_view path) {
-    std::vector<int> out;
-    GameObject& o = at(path);
-    for (int i = 0; i < o.childCount(); ++i)
-      if (o.child(i).activeSelf()) out.push_back(i);
-    return out;
-  }
+  std::vector<int> activeChildren(std::string_view path) { return activeChildIndices(at(path)); }
   std::vector<int> highlighted() { return activeChildren("KiteMenu/6/RankFrame/Contents/Badges"); }
   std::vector<int> covered() { return activeChildren("KiteMenu/6/RankFrame/Contents/Covers"); }
   std::vector<int> levelUpBadges() { return activeChildren("KiteMenu/7/LevelUpFrame/LevelBadges"); }

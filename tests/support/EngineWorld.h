@@ -83,6 +83,14 @@ inline float signedZDeg(const GameObject& o) {
   return z > 180 ? z - 360 : z;
 }
 
+/// The indices of the object's active children (their own flags), in order.
+inline std::vector<int> activeChildIndices(const GameObject& o) {
+  std::vector<int> out;
+  for (int i = 0; i < o.childCount(); ++i)
+    if (o.child(i).activeSelf()) out.push_back(i);
+  return out;
+}
+
 /// Scene ids for reading field data outside a scene file: the ids a test names, nothing else.
 class SceneIds : public LoadContext {
  public:
