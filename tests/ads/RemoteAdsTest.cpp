@@ -18,7 +18,7 @@
 #include "../net/TestPictures.h"
 #include "../support/EngineWorld.h"
 #include "../support/Files.h"
-#include "../net/LoopbackServer.h"
+#include "../support/LoopbackServer.h"
 #include "../support/TempDir.h"
 #include "ads/AdDirector.h"
 #include "platform/ads/AdNetwork.h"

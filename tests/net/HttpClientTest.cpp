@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../support/EngineWorld.h"
-#include "LoopbackServer.h"
+#include "../support/LoopbackServer.h"
 
 namespace sw {
 namespace {
