@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "../session/GameFixture.h"
+#include "../support/EngineWorld.h"
 #include "ads/AdDirector.h"
 #include "ads/RemoteAds.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/components/Camera.h"
-#include "platform/core/Registry.h"
 
 namespace sw::testing {
 namespace {
@@ -67,34 +67,30 @@ class AdDirectorNetworkTest : public GameFixture {
   /// The promotion with its two loading overlays, as the first scene has it.
   RemoteAds& makePromo() {
     GameObject& o = engine->createObject("Promo");
-    auto& r = static_cast<RemoteAds&>(engine->addComponent(o, *Registry::instance().find("RemoteAds"), false));
-    for (const char* name : {"Portrait_Loading", "LandScape_Loading"}) {
-      GameObject& overlay = engine->createObject(name);
-      overlay.setActive(false);
-      (name[0] == 'P' ? r.Portrait_Loading : r.LandScape_Loading) = overlay.ref();
-    }
-    engine->awakenComponent(r);
-    return r;
+    GameObject& portrait = object(*engine, "Portrait_Loading", {}, nullptr, false);
+    GameObject& landscape = object(*engine, "LandScape_Loading", {}, nullptr, false);
+    return add<RemoteAds>(*engine, o, [&](RemoteAds& r) {
+      r.Portrait_Loading = portrait.ref();
+      r.LandScape_Loading = landscape.ref();
+    });
   }
   /// The ad manager with every unit id, logging, its fields set before it is created.
   AdDirector& makeDirector(const std::function<void(AdDirector&)>& configure = {}) {
-    GameObject& o = engine->createObject("Ads");
-    auto& a = static_cast<AdDirector&>(engine->addComponent(o, *Registry::instance().find("AdDirector"), false));
-    a.isLog = true;
-    a.gPappId = "app-1";
-    a.gPBannerID = "unit-banner";
-    a.gPInterstitialID = "unit-inter";
-    a.gPCrossPromoID = "unit-cp";
-    a.gPRewardedID = "unit-video";
-    if (configure) configure(a);
-    engine->awakenComponent(a);
-    return a;
+    return add<AdDirector>(*engine, engine->createObject("Ads"), [&](AdDirector& a) {
+      a.isLog = true;
+      a.gPappId = "app-1";
+      a.gPBannerID = "unit-banner";
+      a.gPInterstitialID = "unit-inter";
+      a.gPCrossPromoID = "unit-cp";
+      a.gPRewardedID = "unit-video";
+      if (configure) configure(a);
+    });
   }
   StageScreenProbe& makeStageScreen() {
     GameObject& o = engine->createObject("MainScript");
     return engine->addComponent<StageScreenProbe>(o);
   }
-  void seconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { testing::seconds(*engine, s); }
   int countOf(const std::vector<std::string>& v, const std::string& x) const {
     return static_cast<int>(std::count(v.begin(), v.end(), x));
   }

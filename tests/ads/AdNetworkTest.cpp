@@ -11,11 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/EngineWorld.h"
 #include "platform/ads/AdScriptCommands.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/components/TextMesh.h"
-#include "platform/core/Engine.h"
 #include "platform/input/PointerInput.h"
 
 namespace sw {
@@ -23,19 +23,9 @@ namespace {
 
 using nlohmann::json;
 
-class AdNetworkTest : public ::testing::Test {
+class AdNetworkTest : public testing::EngineWorld {
  protected:
-  void SetUp() override {
-    engine.trace().setSink([this](const std::string& line) {
-      const json j = json::parse(line);
-      if (j["kind"] == "ad") ad.push_back(j);
-      if (j["kind"] == "error") errors.push_back(j);
-      if (j["kind"] == "log") logs.push_back(j.value("text", ""));
-    });
-    GameObject& cam = engine.createObject("Main Camera");
-    cam.setLocalPosition({0, 0, -10});
-    engine.addComponent<Camera>(cam);
-  }
+  void SetUp() override { engine.addComponent<Camera>(object("Main Camera", {0, 0, -10})); }
 
   // Subscribes to every event of an ad object, noting "name@frame".
   void listen(AdObject& a, const std::string& label) {
@@ -52,22 +42,15 @@ class AdNetworkTest : public ::testing::Test {
     }
   }
   void note(const std::string& what) { events.push_back(what + "@" + std::to_string(engine.frame())); }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine.step();
-  }
   static AdRequest request() { return AdRequest::Builder().addTestDevice(std::string(AdRequest::kSimulatorDevice)).build(); }
   std::vector<std::string> adWhats() const {
     std::vector<std::string> w;
-    for (const auto& j : ad) w.push_back(j["what"].get<std::string>());
+    for (const auto& j : trace.lines("ad")) w.push_back(j["what"].get<std::string>());
     return w;
   }
 
-  Engine engine;
   AdNetwork net{engine};
   std::vector<std::string> events;
-  std::vector<json> ad;
-  std::vector<json> errors;
-  std::vector<std::string> logs;
 };
 
 TEST_F(AdNetworkTest, LoadsAnswerAfterTheirDelayAndFillOrFailPerKind) {
@@ -223,6 +206,7 @@ TEST_F(AdNetworkTest, EveryCallAndDeliveredEventIsAnAdTraceLine) {
                                                   "interstitial.load", "interstitial.loaded", "interstitial.isLoaded",
                                                   "interstitial.show", "interstitial.opening", "user.close",
                                                   "interstitial.closed"}));
+  const auto ad = trace.lines("ad");
   EXPECT_EQ(ad[1]["appId"], "app-id");
   EXPECT_EQ(ad[3]["testDevices"], json::array({"SIMULATOR"}));
   EXPECT_EQ(ad[3]["unit"], "unit-i");
@@ -256,8 +240,8 @@ TEST_F(AdNetworkTest, AHandlerThatThrowsIsLoggedAndTheNextStillRuns) {
   inter->loadAd(request());
   steps(1);
   EXPECT_EQ(events, std::vector<std::string>{"second@1"});
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].dump().find("the scene object is gone"), std::string::npos);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find("the scene object is gone"), std::string::npos);
 }
 
 TEST_F(AdNetworkTest, AnEventThatCallsTheNetworkIsAnsweredOnALaterStep) {
@@ -325,7 +309,7 @@ TEST_F(AdNetworkTest, SettingsComeFromTheSimulationObject) {
   EXPECT_DOUBLE_EQ(net.settings(AdKind::Interstitial).delay, 1.0);
   EXPECT_DOUBLE_EQ(net.video().duration, 4);
   EXPECT_EQ(net.video().rewardType, "stars");
-  EXPECT_EQ(logs.size(), 3u) << "fill, delay and the unknown kind";
+  EXPECT_EQ(logs().size(), 3u) << "fill, delay and the unknown kind";
 }
 
 TEST_F(AdNetworkTest, ScriptCommandsSteerTheNetworkAndPlayThePerson) {
@@ -361,6 +345,7 @@ TEST_F(AdNetworkTest, ScriptCommandsSteerTheNetworkAndPlayThePerson) {
   EXPECT_DOUBLE_EQ(net.settings(AdKind::Rewarded).delay, 0.25);
   EXPECT_EQ(net.settings(AdKind::Banner).error, "No fill today");
   EXPECT_DOUBLE_EQ(net.video().duration, 2);
+  const auto ad = trace.lines("ad");
   const auto state = std::find_if(ad.begin(), ad.end(), [](const json& j) { return j["what"] == "state"; });
   ASSERT_NE(state, ad.end());
   EXPECT_EQ((*state)["settings"]["interstitial"]["fill"], false);

@@ -9,10 +9,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "../support/TempDir.h"
 
 namespace sw {
 namespace {
@@ -91,20 +94,17 @@ class CommaLocale {
     saved_ = was ? was : "C";
     if (const char* p = std::getenv("LOCPATH")) savedPath_ = p, hadPath_ = true;
     if (tryInstalled()) return;
-    dir_ = fs::path(::testing::TempDir()) / ("sw-locale-" + std::to_string(::getpid()));
+    dir_.emplace("sw-locale");
     std::error_code ec;
-    fs::create_directories(dir_, ec);
-    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (dir_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0 && !fs::exists(dir_ / "de_DE.UTF-8" / "LC_NUMERIC", ec)) return;
-    ::setenv("LOCPATH", dir_.c_str(), 1);
+    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (*dir_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0 && !fs::exists(*dir_ / "de_DE.UTF-8" / "LC_NUMERIC", ec)) return;
+    ::setenv("LOCPATH", dir_->path().c_str(), 1);
     active_ = tryInstalled();
   }
   ~CommaLocale() {
     std::setlocale(LC_ALL, saved_.c_str());
     if (hadPath_) ::setenv("LOCPATH", savedPath_.c_str(), 1);
     else ::unsetenv("LOCPATH");
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
   bool active() const { return active_; }
 
@@ -117,7 +117,7 @@ class CommaLocale {
   std::string saved_, savedPath_;
   bool hadPath_ = false;
   bool active_ = false;
-  fs::path dir_;
+  std::optional<testing::TempDir> dir_;  // a locale made here
 };
 
 TEST(PromoRecordsTest, RefreshTimeReadsAPointWhateverTheLocale) {

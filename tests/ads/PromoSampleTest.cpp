@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Files.h"
 #include "ads/PromoRecords.h"
 #include "ads/RemoteAds.h"
 #include "platform/net/PictureDecoder.h"
@@ -18,16 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kSample = fs::path(SW_SOURCE_DIR) / "assets" / "promo-sample";
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::readFile;
 
 // The picture an address names, served from the sample folder.
 void expectPicture(const std::string& address, int w, int h) {
   const std::string prefix = "http://127.0.0.1:8765/";
   ASSERT_EQ(address.rfind(prefix, 0), 0u) << address;
-  const std::string bytes = read(kSample / address.substr(prefix.size()));
+  const std::string bytes = readFile(kSample / address.substr(prefix.size()));
   ASSERT_FALSE(bytes.empty()) << address;
   DecodedPicture p;
   std::string error;
@@ -42,19 +40,19 @@ TEST(PromoSampleTest, DocumentsBuildAndTheirPicturesFitTheirCuts) {
   for (bool portrait : {true, false}) {
     const RecordContext ctx{"org.sunnyward.game", portrait};
     std::vector<CPData> offers;
-    ASSERT_TRUE(buildCpRecords(read(kSample / "CustomCP.json"), ctx, offers, error, notes)) << error;
+    ASSERT_TRUE(buildCpRecords(readFile(kSample / "CustomCP.json"), ctx, offers, error, notes)) << error;
     ASSERT_EQ(offers.size(), 3u);
     for (const auto& r : offers)
       expectPicture(r.CpimageAdress, portrait ? RemoteAds::kOfferPortraitW : RemoteAds::kOfferLandscapeW,
                     portrait ? RemoteAds::kOfferPortraitH : RemoteAds::kOfferLandscapeH);
     std::vector<CpBanData> banners;
-    ASSERT_TRUE(buildBanRecords(read(kSample / "CustomBanner.json"), ctx, banners, error, notes)) << error;
+    ASSERT_TRUE(buildBanRecords(readFile(kSample / "CustomBanner.json"), ctx, banners, error, notes)) << error;
     ASSERT_EQ(banners.size(), 3u);
     for (const auto& r : banners)
       expectPicture(r.BanImageAdress, portrait ? RemoteAds::kBannerPortraitW : RemoteAds::kBannerLandscapeW,
                     portrait ? RemoteAds::kBannerPortraitH : RemoteAds::kBannerLandscapeH);
     std::vector<CpIconData> icons;
-    ASSERT_TRUE(buildIconRecords(read(kSample / "CustomMoreGames.json"), ctx, icons, error, notes)) << error;
+    ASSERT_TRUE(buildIconRecords(readFile(kSample / "CustomMoreGames.json"), ctx, icons, error, notes)) << error;
     ASSERT_EQ(icons.size(), 3u);
     for (const auto& r : icons) expectPicture(r.iconImageAdress, RemoteAds::kIconSize, RemoteAds::kIconSize);
   }

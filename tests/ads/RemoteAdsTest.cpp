@@ -15,8 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../net/LoopbackServer.h"
 #include "../net/TestPictures.h"
+#include "../support/EngineWorld.h"
+#include "../support/Files.h"
+#include "../support/LoopbackServer.h"
+#include "../support/TempDir.h"
 #include "ads/AdDirector.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/components/BoxCollider.h"
@@ -118,13 +121,7 @@ json promoScene() {
 // Steps `engine` until `done` holds, for at most `seconds` of wall time.
 template <class P>
 bool stepUntil(Engine& engine, P done, double seconds = 15) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine.step();
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return true;
+  return testing::stepUntil(engine, done, seconds, std::chrono::microseconds(100));
 }
 
 // One running game with its promotion server: documents and pictures in a folder served on
@@ -139,14 +136,13 @@ class PromoWorld {
  public:
   using Options = WorldOptions;
 
-  PromoWorld() : root_(fs::temp_directory_path() / ("sw-promo-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
-    fs::remove_all(root_);
+  PromoWorld() : root_("sw-promo") {
     fs::create_directories(root_ / "assets" / "scenes");
     fs::create_directories(root_ / "assets" / "prefabs");
     fs::create_directories(root_ / "www");
-    write(root_ / "assets" / "scenes" / "build.json", R"({"scenes": ["Promo"]})");
-    write(root_ / "assets" / "scenes" / "Promo.json", promoScene().dump());
-    write(root_ / "assets" / "prefabs" / "PromoIcon.json",
+    testing::writeFile(root_ / "assets" / "scenes" / "build.json", R"({"scenes": ["Promo"]})");
+    testing::writeFile(root_ / "assets" / "scenes" / "Promo.json", promoScene().dump());
+    testing::writeFile(root_ / "assets" / "prefabs" / "PromoIcon.json",
           R"({"name": "PromoIcon", "components": [{"class": "UIElement", "sizeDelta": [160, 160]},
               {"class": "UIImage", "sprite": "btn_more_games"}]})");
     server_ = std::make_unique<LoopbackServer>(root_ / "www");
@@ -154,13 +150,11 @@ class PromoWorld {
   ~PromoWorld() {
     engine_.reset();  // before the services it uses
     server_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   LoopbackServer& server() { return *server_; }
   std::string url(const std::string& path) { return server_->url(path); }
-  void serve(const std::string& file, const std::string& body) { write(root_ / "www" / file, body); }
+  void serve(const std::string& file, const std::string& body) { testing::writeFile(root_ / "www" / file, body); }
   void servePicture(const std::string& file, int w, int h) { serve(file, testing::makePng(w, h)); }
 
   /// Boots the game on the promotion scene (its start steps run on the first step).
@@ -220,14 +214,7 @@ class PromoWorld {
     });
   }
   /// A tap through the pointer on the centre of the object's collider, as a finger does.
-  void tap(GameObject& o) {
-    Camera* cam = Camera::main(*engine_);
-    const Vec3 s = cam->worldToScreen(o.getComponent<BoxCollider>()->worldBounds().center);
-    engine_->input().pointerDown({s.x, s.y});
-    engine_->step();
-    engine_->input().pointerUp();
-    engine_->step();
-  }
+  void tap(GameObject& o) { testing::Finger(*engine_).tap(o); }
   std::vector<std::string> logs() const {
     std::vector<std::string> out;
     for (const auto& j : trace_)
@@ -241,17 +228,8 @@ class PromoWorld {
   }
 
  private:
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
-  static void write(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-  }
 
-  fs::path root_;
+  testing::TempDir root_;
   std::unique_ptr<LoopbackServer> server_;
   GameConfig config_;
   RemoteSettings remote_;

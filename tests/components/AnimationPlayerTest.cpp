@@ -10,9 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/EngineWorld.h"
+#include "../support/TempDir.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/TextMesh.h"
-#include "platform/core/Engine.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace sw {
@@ -54,27 +55,8 @@ class AnimTestProbe : public Component {
 };
 SW_REGISTER_COMPONENT(AnimTestProbe);
 
-class Ids : public LoadContext {
- public:
-  explicit Ids(Engine& e) : engine_(e) {}
-  ObjectRef resolve(const std::string& id) override {
-    const auto it = ids.find(id);
-    if (it == ids.end()) throw DataError("unknown object id \"" + id + "\"");
-    return it->second;
-  }
-  Engine& engine() override { return engine_; }
-  std::map<std::string, ObjectRef> ids;
-
- private:
-  Engine& engine_;
-};
-
-class AnimationPlayerTest : public ::testing::Test {
+class AnimationPlayerTest : public testing::EngineWorld {
  protected:
-  void SetUp() override {
-    engine.trace().setSink([this](const std::string& line) { trace.push_back(json::parse(line)); });
-  }
-
   std::vector<AnimationClip> readClips(const std::string& text) {
     std::vector<AnimationClip> clips;
     FieldTraits<std::vector<AnimationClip>>::read(json::parse(text), clips, ids);
@@ -84,29 +66,17 @@ class AnimationPlayerTest : public ::testing::Test {
   // A player whose fields are set before it wakes, as the scene loader does it.
   AnimationPlayer& addPlayer(GameObject& o, const std::string& clips, std::string defaultState = "",
                              bool playOnEnable = true) {
-    auto& p = static_cast<AnimationPlayer&>(
-        engine.addComponent(o, *Registry::instance().find("AnimationPlayer"), /*awaken=*/false));
-    p.clips = readClips(clips);
-    p.defaultState = std::move(defaultState);
-    p.playOnEnable = playOnEnable;
-    engine.awakenComponent(p);
-    return p;
+    return add<AnimationPlayer>(o, [&](AnimationPlayer& p) {
+      p.clips = readClips(clips);
+      p.defaultState = std::move(defaultState);
+      p.playOnEnable = playOnEnable;
+    });
   }
 
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine.step();
-  }
+  int logLinesContaining(const std::string& text) const { return static_cast<int>(trace.containing("log", text)); }
 
-  int logLinesContaining(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : trace)
-      if (l["kind"] == "log" && l["text"].get<std::string>().find(text) != std::string::npos) ++n;
-    return n;
-  }
-
-  Engine engine;
-  Ids ids{engine};
-  std::vector<json> trace;
+  testing::SceneIds ids{engine};
+  testing::TempDir noPrefabs{"sw-no-prefabs"};
 };
 
 // --- tracks -------------------------------------------------------------------------------------
@@ -264,7 +234,7 @@ TEST_F(AnimationPlayerTest, EventThatDestroysItsObjectEndsQuietly) {
   engine.setTimeScale(60);
   engine.step();
   EXPECT_FALSE(ref);
-  for (const auto& l : trace) EXPECT_NE(l["kind"], "error") << l.dump();
+  for (const auto& l : trace.all()) EXPECT_NE(l["kind"], "error") << l.dump();
   EXPECT_EQ(logLinesContaining("reached nobody"), 0);  // the later event did not fire
 }
 
@@ -434,7 +404,7 @@ TEST_F(AnimationPlayerTest, BadClipDataIsRefusedWithItsReason) {
 }
 
 TEST_F(AnimationPlayerTest, SceneLoaderReadsClipsAndNamesTheFieldOfABadOne) {
-  SceneLoader loader(engine, std::filesystem::temp_directory_path() / "sw-no-prefabs");
+  SceneLoader loader(engine, noPrefabs.path());
   const json good = SceneLoader::parseText(R"({"objects": [{"id": "box", "name": "SceneBox", "components": [
       {"class": "AnimationPlayer", "defaultState": "BannerAnim", "clips": [
         // the title banner drops in

@@ -1,7 +1,6 @@
 #include "platform/components/AudioSource.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/EngineWorld.h"
+#include "../support/TempDir.h"
 #include "platform/audio/HeadlessAudio.h"
-#include "platform/core/Engine.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace sw {
@@ -20,37 +20,21 @@ namespace {
 
 using nlohmann::json;
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public testing::EngineWorld {
  protected:
-  void SetUp() override {
-    engine.services().audio = &audio;
-    engine.trace().setSink([this](const std::string& line) {
-      raw.push_back(line);
-      trace.push_back(json::parse(line));
-    });
-  }
+  void SetUp() override { engine.services().audio = &audio; }
 
   // A source set up before it wakes, as a scene would have it.
   AudioSource& addSource(GameObject& o, const std::string& clip, bool playOnAwake = true, bool loop = false) {
-    auto& s = static_cast<AudioSource&>(engine.addComponent(o, *Registry::instance().find("AudioSource"), false));
-    s.clip.name = clip;
-    s.playOnAwake = playOnAwake;
-    s.loop = loop;
-    engine.awakenComponent(s);
-    return s;
+    return add<AudioSource>(o, [&](AudioSource& s) {
+      s.clip.name = clip;
+      s.playOnAwake = playOnAwake;
+      s.loop = loop;
+    });
   }
+  std::vector<json> lines(const std::string& kind) const { return trace.lines(kind); }
 
-  std::vector<json> lines(const std::string& kind) const {
-    std::vector<json> out;
-    for (const auto& l : trace)
-      if (l["kind"] == kind) out.push_back(l);
-    return out;
-  }
-
-  Engine engine;
   HeadlessAudio audio;
-  std::vector<json> trace;
-  std::vector<std::string> raw;
 };
 
 TEST_F(AudioSourceTest, PlaysOnEnableOnlyWhenAskedAndWithAClip) {
@@ -111,7 +95,7 @@ TEST_F(AudioSourceTest, EachPlayIsOneSoundTraceLine) {
   s.play();
   s.play();  // from the start again
   ASSERT_EQ(lines("sound").size(), 2u);
-  for (const auto& line : raw) {
+  for (const auto& line : trace.raw()) {
     const auto j = nlohmann::ordered_json::parse(line);
     if (j["kind"] != "sound") continue;
     std::vector<std::string> keys;
@@ -184,7 +168,8 @@ TEST_F(AudioSourceTest, WithoutBackendTheTraceStillShowsAndNothingBreaks) {
 }
 
 TEST_F(AudioSourceTest, SceneDataSetsTheFields) {
-  SceneLoader loader(engine, std::filesystem::temp_directory_path() / "sw-no-prefabs");
+  const testing::TempDir noPrefabs("sw-no-prefabs");
+  SceneLoader loader(engine, noPrefabs.path());
   const json doc = SceneLoader::parseText(R"({"objects": [{"name": "Music", "survives": true, "components": [
       {"class": "AudioSource", "clip": "theme", "loop": true, "volume": 0.6}]}]})",
                                           "Menu.json");
@@ -202,9 +187,7 @@ TEST_F(AudioSourceTest, SceneDataSetsTheFields) {
 }
 
 TEST(HeadlessAudioTest, UnknownClipsAreLoggedOncePlayNothingAndEndTheOldSound) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sw-sounds-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const testing::TempDir dir("sw-sounds");
   std::ofstream(dir / "pop.wav") << "RIFF";
   std::vector<std::string> log;
   HeadlessAudio audio(dir, [&](std::string_view l) { log.emplace_back(l); });
@@ -218,7 +201,6 @@ TEST(HeadlessAudioTest, UnknownClipsAreLoggedOncePlayNothingAndEndTheOldSound) {
   EXPECT_EQ(audio.played().size(), 1u);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find("\"missing\""), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,11 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/EngineWorld.h"
+#include "../support/TempDir.h"
 #include "platform/audio/HeadlessAudio.h"
-#include "platform/components/BoxCollider.h"
-#include "platform/components/Camera.h"
-#include "platform/core/Engine.h"
-#include "platform/input/PointerInput.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace sw {
@@ -51,10 +49,9 @@ constexpr const char* kScene = R"({"objects": [
       {"target": {"ref": "menu"}, "method": "Play"},
       {"target": {"ref": "menu"}, "method": "Pressed", "arg": {"ref": "menu"}}]}]}]})";
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public testing::EngineWorld {
  public:  // the case tables below act on the fixture
   void SetUp() override {
-    engine.trace().setSink([this](const std::string& line) { trace.push_back(json::parse(line)); });
     loader.awaken(loader.stageScene(SceneLoader::parseText(kScene, "Rooms.json"), "Rooms.json"));
     button = engine.find("1");
     menu = engine.find("Menu");
@@ -72,34 +69,17 @@ class ButtonTest : public ::testing::Test {
     SetUp();
   }
 
-  Vec2 screen(Vec3 world) {
-    const Vec3 s = Camera::main(engine)->worldToScreen(world);
-    return {s.x, s.y};
-  }
-  void down(Vec3 world) {
-    engine.input().pointerDown(screen(world));
-    engine.step();
-  }
-  void move(Vec3 world) {
-    engine.input().pointerMove(screen(world));
-    engine.step();
-  }
-  void up() {
-    engine.input().pointerUp();
-    engine.step();
-  }
-  int kindCount(const std::string& kind) const {
-    int n = 0;
-    for (const auto& l : trace) n += l["kind"] == kind;
-    return n;
-  }
+  void down(Vec3 world) { finger.down(world); }
+  void move(Vec3 world) { finger.moveTo(world); }
+  void up() { finger.up(); }
+  int kindCount(const std::string& kind) const { return static_cast<int>(trace.count(kind)); }
 
-  Engine engine;
-  SceneLoader loader{engine, std::filesystem::temp_directory_path() / "sw-no-prefabs"};
+  testing::TempDir noPrefabs{"sw-no-prefabs"};
+  SceneLoader loader{engine, noPrefabs.path()};
+  testing::Finger finger{engine};
   GameObject* button = nullptr;
   GameObject* menu = nullptr;
   ButtonTestProbe* probe = nullptr;
-  std::vector<json> trace;
   // Inside the button, but outside it while it is shrunk by the press: the release must be
   // tested against the button at its full size.
   const Vec3 inside{2.95f, 1.47f, 0};
@@ -186,10 +166,7 @@ TEST_F(ButtonTest, ClickSoundIsTracedAndPlayed) {
   EXPECT_EQ(kindCount("sound"), 0);
   up();
   ASSERT_EQ(kindCount("sound"), 1);
-  for (const auto& l : trace)
-    if (l["kind"] == "sound") {
-      EXPECT_EQ(l["clip"], "click");
-    }
+  EXPECT_EQ(trace.lines("sound")[0]["clip"], "click");
   ASSERT_EQ(audio.played().size(), 1u);
   EXPECT_EQ(audio.played()[0].object, "1");
   engine.services().audio = nullptr;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "../support/EngineWorld.h"
 #include "effects/BlinkEffect.h"
 #include "effects/FadeInOut.h"
 #include "effects/FadeInOutNew.h"
@@ -15,28 +17,18 @@
 #include "effects/ZoomCamera.h"
 #include "platform/components/Camera.h"
 #include "platform/components/SpriteRenderer.h"
-#include "platform/core/Engine.h"
 
 namespace sw {
 namespace {
 
-class ScreenEffectsTest : public ::testing::Test {
+class ScreenEffectsTest : public testing::EngineWorld {
  protected:
-  template <class T>
-  T& add(GameObject& o, const std::function<void(T&)>& setup = {}) {
-    auto& c = static_cast<T&>(engine.addComponent(o, *Registry::instance().find(typeid(T)), false));
-    if (setup) setup(c);
-    engine.awakenComponent(c);
-    return c;
-  }
   SpriteRenderer& sprite(GameObject& o, float alpha) {
     return add<SpriteRenderer>(o, [&](SpriteRenderer& s) {
       s.sprite = "star";
       s.color = {0.2f, 0.4f, 0.6f, alpha};
     });
   }
-
-  Engine engine;
 };
 
 TEST_F(ScreenEffectsTest, BlinkTimeline) {
@@ -151,15 +143,11 @@ TEST_F(ScreenEffectsTest, EndlessFadeGoesOutFirstThenInAndFreezesWhenDisabled) {
 }
 
 TEST_F(ScreenEffectsTest, FadeWithoutSpriteEndsItsStepWithAnError) {
-  std::vector<std::string> errors;
-  engine.trace().setSink([&](const std::string& line) {
-    if (line.find("\"kind\":\"error\"") != std::string::npos) errors.push_back(line);
-  });
   GameObject& o = engine.createObject("Bare");
   add<FadeOut>(o, [](FadeOut& f) { f.FadingOut = true; });
   engine.step();
-  ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.front().find("has no SpriteRenderer"), std::string::npos);
+  ASSERT_FALSE(errors().empty());
+  EXPECT_NE(errors().front().find("has no SpriteRenderer"), std::string::npos);
 }
 
 TEST_F(ScreenEffectsTest, ZoomStepsThenHoldsPastItsLimit) {
@@ -192,18 +180,38 @@ TEST_F(ScreenEffectsTest, ZoomStepsThenHoldsPastItsLimit) {
   }
 }
 
-TEST(ZoomEnum, NamesAndValuesMatchTheScenes) {
-  EXPECT_EQ(static_cast<int>(Zoom::zoomIn), 0);
-  EXPECT_EQ(static_cast<int>(Zoom::zoomOut), 1);
-  EXPECT_EQ(static_cast<int>(Zoom::none), 2);
+// Scene data names the direction, or gives its number in the order in, out, none.
+TEST_F(ScreenEffectsTest, ZoomDirectionComesFromSceneDataByNameOrNumber) {
   const ClassInfo* info = Registry::instance().find("ZoomCamera");
   ASSERT_NE(info, nullptr);
-  ZoomCamera z;
   const FieldInfo* f = info->field("Zooming");
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->write(z), "none");
-  z.Zooming = Zoom::zoomOut;
-  EXPECT_EQ(f->write(z), "zoomOut");
+  testing::SceneIds ids(engine);
+  struct Case {
+    nlohmann::json value;
+    bool ok;
+    Zoom want;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"zoomIn", true, Zoom::zoomIn, "zoomIn"}, {0, true, Zoom::zoomIn, "zoomIn"},
+      {"zoomOut", true, Zoom::zoomOut, "zoomOut"}, {1, true, Zoom::zoomOut, "zoomOut"},
+      {"none", true, Zoom::none, "none"}, {2, true, Zoom::none, "none"},
+      {3, false, {}, ""}, {-1, false, {}, ""}, {"ZoomIn", false, {}, ""}, {1.5, false, {}, ""}, {true, false, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.dump());
+    ZoomCamera z;
+    z.Zooming = c.ok && c.want == Zoom::zoomOut ? Zoom::zoomIn : Zoom::zoomOut;  // anything but the answer
+    if (!c.ok) {
+      EXPECT_THROW(f->read(z, c.value, ids), DataError);
+      EXPECT_EQ(z.Zooming, Zoom::zoomOut) << "a refused value leaves the field alone";
+      continue;
+    }
+    f->read(z, c.value, ids);
+    EXPECT_EQ(z.Zooming, c.want);
+    EXPECT_EQ(f->write(z), c.written);
+  }
 }
 
 }  // namespace

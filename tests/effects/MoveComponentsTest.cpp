@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "../support/EngineWorld.h"
 #include "effects/BaloonParticle.h"
 #include "effects/RotationMotor.h"
 #include "effects/moveTo.h"
 #include "effects/moveToForNB.h"
 #include "effects/moveToNew.h"
-#include "platform/core/Engine.h"
 #include "platform/tween/TweenManager.h"
 
 namespace sw {
@@ -38,39 +38,16 @@ class MvHook : public Component {
 };
 SW_REGISTER_COMPONENT(MvHook);
 
-class MoveComponentsTest : public ::testing::Test {
+class MoveComponentsTest : public testing::EngineWorld {
  protected:
-  // Added as a scene adds it: fields first, then awake and enable.
-  template <class T>
-  T& add(GameObject& o, const std::function<void(T&)>& setup = {}) {
-    auto& c = static_cast<T&>(engine.addComponent(o, *Registry::instance().find(typeid(T)), false));
-    if (setup) setup(c);
-    engine.awakenComponent(c);
-    return c;
-  }
-  GameObject& object(const char* name, Vec3 at, bool active = true) {
-    GameObject& o = engine.createObject(name, nullptr, active);
-    o.setLocalPosition(at);
-    return o;
-  }
-  void seconds(double s) {
-    for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) engine.step();
-  }
   // Disable and enable, as a controller re-runs a component.
   static void reEnable(Component& c) {
     c.setEnabled(false);
     c.setEnabled(true);
   }
-
-  Engine engine;
 };
 
-void expectAt(const GameObject& o, Vec3 want, const char* when) {
-  SCOPED_TRACE(when);
-  EXPECT_NEAR(o.position().x, want.x, 1e-4f);
-  EXPECT_NEAR(o.position().y, want.y, 1e-4f);
-  EXPECT_NEAR(o.position().z, want.z, 1e-4f);
-}
+void expectAt(const GameObject& o, Vec3 want, const char* when) { testing::expectNear(o.position(), want, when); }
 
 TEST_F(MoveComponentsTest, MotionSelectionTakesTheFirstFlagThatApplies) {
   struct Case {
@@ -118,7 +95,7 @@ TEST_F(MoveComponentsTest, FirstActivationMidStepMovesOnce) {
   };
   for (const auto& c : {Case{"move-by", true}, Case{"move-to", false}}) {
     SCOPED_TRACE(c.name);
-    GameObject& o = object("Mover", {1, 0, 0}, false);
+    GameObject& o = object("Mover", {1, 0, 0}, nullptr, false);
     add<moveTo>(o, [&](moveTo& m) {
       m.xPos = 2;
       m.time = 0.5f;
@@ -311,13 +288,9 @@ TEST_F(MoveComponentsTest, MoveToNewCallbackWithoutTargetReachesNobody) {
     m.callFuncOnEnd = true;
     m.targetFunction = "Arrived";
   });
-  std::vector<std::string> errors;
-  engine.trace().setSink([&](const std::string& line) {
-    if (line.find("\"kind\":\"error\"") != std::string::npos) errors.push_back(line);
-  });
   seconds(0.5);
   expectAt(o, {1, 0, 0}, "arrived");
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(MoveComponentsTest, NavigationButtonsSlideToTheirSide) {

@@ -3,14 +3,11 @@
 // hand-over and the two caps.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "../support/ToolWorld.h"
 #include "effects/BottelCapMotor.h"
 #include "effects/CapScaleUpdown.h"
 #include "effects/ScaleTo.h"
@@ -18,11 +15,6 @@
 #include "effects/ScaleUpDownNew.h"
 #include "effects/ScalingContainer.h"
 #include "platform/components/AnimationPlayer.h"
-#include "platform/components/BoxCollider.h"
-#include "platform/components/Camera.h"
-#include "platform/core/Engine.h"
-#include "platform/input/PointerInput.h"
-#include "platform/tween/TweenManager.h"
 
 namespace sw {
 namespace {
@@ -35,41 +27,14 @@ class ScProbe : public Component {
 };
 SW_REGISTER_COMPONENT(ScProbe);
 
-class ScaleComponentsTest : public ::testing::Test {
+class ScaleComponentsTest : public testing::EngineWorld {
  protected:
-  void SetUp() override {
-    engine.trace().setSink([this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
-  }
-  template <class T>
-  T& add(GameObject& o, const std::function<void(T&)>& setup = {}) {
-    auto& c = static_cast<T&>(engine.addComponent(o, *Registry::instance().find(typeid(T)), false));
-    if (setup) setup(c);
-    engine.awakenComponent(c);
-    return c;
-  }
-  void seconds(double s) {
-    for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) engine.step();
-  }
-  std::vector<std::string> logs() const {
-    std::vector<std::string> out;
-    for (const auto& l : trace)
-      if (l["kind"] == "log") out.push_back(l["text"]);
-    return out;
-  }
   int scaleTweens(const GameObject& o) {
     return engine.tweens().count(o, TweenKind::ScaleTo) + engine.tweens().count(o, TweenKind::ScaleBy);
   }
-
-  Engine engine;
-  std::vector<nlohmann::json> trace;
 };
 
-void expectScale(const GameObject& o, Vec3 want, const char* when) {
-  SCOPED_TRACE(when);
-  EXPECT_NEAR(o.localScale().x, want.x, 1e-4f);
-  EXPECT_NEAR(o.localScale().y, want.y, 1e-4f);
-  EXPECT_NEAR(o.localScale().z, want.z, 1e-4f);
-}
+void expectScale(const GameObject& o, Vec3 want, const char* when) { testing::expectNear(o.localScale(), want, when); }
 
 struct SelectionCase {
   const char* name;
@@ -268,29 +233,15 @@ TEST_F(ScaleComponentsTest, ScalingContainerHandsOverToItsPulseAfterThreeSeconds
   EXPECT_EQ(engine.tweens().count(o, TweenKind::ScaleTo), 1);
 }
 
-class CapTest : public ScaleComponentsTest {
+class CapTest : public testing::ToolWorld {
  protected:
-  void SetUp() override {
-    ScaleComponentsTest::SetUp();
-    GameObject& cam = engine.createObject("Main Camera");
-    cam.setLocalPosition({0, 0, -10});
-    add<Camera>(cam, [](Camera& c) { c.orthographicSize = 4.5f; });
-  }
-  // 100 pixels per world unit, the screen's centre at the world's origin.
-  static Vec2 screenOf(Vec3 w) { return {800 + 100 * w.x, 450 + 100 * w.y}; }
   GameObject& handedOutLater(const char* name) {
-    GameObject& o = engine.createObject(name);
-    o.setLocalPosition({3, 0, 0});
+    GameObject& o = object(name, {3, 0, 0});
     add<BoxCollider>(o).setEnabled(false);
     add<ScaleTo>(o).setEnabled(false);
     return o;
   }
-  void tapAt(Vec3 w) {
-    engine.input().pointerDown(screenOf(w));
-    engine.step();
-    engine.input().pointerUp();
-    engine.step();
-  }
+  void tapAt(Vec3 w) { finger.tap(w); }
 };
 
 TEST_F(CapTest, CapsPulseUntilTappedThenHandOutTheirTool) {
@@ -327,10 +278,7 @@ TEST_F(CapTest, CapWithoutItsToolEndsTheTapWithAnError) {
   engine.step();
   tapAt({0, 0, 0});
   EXPECT_TRUE(cap.activeSelf()) << "the step ended before the cap went";
-  const bool logged = std::any_of(trace.begin(), trace.end(), [](const nlohmann::json& l) {
-    return l["kind"] == "error" && l["text"].get<std::string>().find("BottelCapMotor") != std::string::npos;
-  });
-  EXPECT_TRUE(logged);
+  EXPECT_EQ(trace.containing("error", "BottelCapMotor"), 1u);
 }
 
 }  // namespace

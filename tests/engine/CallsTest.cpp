@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/EngineWorld.h"
 #include "platform/core/Engine.h"
 
 namespace sw {
@@ -126,22 +127,14 @@ class CtWalker : public Component {
 };
 SW_REGISTER_COMPONENT(CtWalker);
 
-class EngineCalls : public ::testing::Test {
+class EngineCalls : public testing::EngineWorld {
  protected:
-  void SetUp() override {
-    calls().clear();
-    engine.trace().setSink([this](const std::string& line) { trace.push_back(line); });
-  }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine.step();
-  }
+  void SetUp() override { calls().clear(); }
   bool traced(const std::string& part) const {
-    for (const auto& l : trace)
+    for (const auto& l : trace.raw())
       if (l.find(part) != std::string::npos) return true;
     return false;
   }
-  Engine engine;
-  std::vector<std::string> trace;
 };
 
 using Lines = std::vector<std::string>;
@@ -406,11 +399,8 @@ TEST_F(EngineCalls, RoutineThatStartsRoutinesAndThenThrowsIsReportedByItsName) {
   auto& w = engine.addComponent<CtWalker>(o);
   w.startCoroutine("Spawner");
   engine.step();
-  std::vector<std::string> errors;
-  for (const auto& l : trace)
-    if (l.find("\"kind\":\"error\"") != std::string::npos) errors.push_back(l);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("CtWalker / Spawner"), std::string::npos) << errors[0];
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find("CtWalker / Spawner"), std::string::npos) << errors()[0];
   EXPECT_EQ(engine.runningRoutineCount(), 64);
 }
 

@@ -1,16 +1,19 @@
 // Scenes from data: every field kind, references by id, prefab instances with overrides,
 // refusal of bad files (all or nothing), copies of objects, and scene changes with survivors.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/EngineWorld.h"
+#include "../support/Files.h"
+#include "../support/TempDir.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
@@ -93,31 +96,18 @@ SW_REGISTER_COMPONENT(EtSceneProbe);
 
 const fs::path kFixtures = fs::path(SW_SOURCE_DIR) / "tests" / "engine" / "fixtures" / "assets";
 
-class EngineScenes : public ::testing::Test {
+class EngineScenes : public testing::EngineWorld {
  protected:
   void SetUp() override {
     journal().clear();
     pings().clear();
     ticks().clear();
-    engine.trace().setSink([this](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); });
-  }
-  void TearDown() override {
-    if (!temp.empty()) {
-      std::error_code ec;
-      fs::remove_all(temp, ec);
-    }
   }
   // A private copy of the fixture assets, so that a test can add files of its own.
   fs::path tempAssets() {
-    std::string pattern = (fs::temp_directory_path() / "sw-scene-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    temp = pattern;
-    fs::copy(kFixtures, temp, fs::copy_options::recursive);
-    return temp;
-  }
-  void write(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
+    temp.emplace("sw-scene-test");
+    fs::copy(kFixtures, temp->path(), fs::copy_options::recursive);
+    return temp->path();
   }
   int objectCount() const {
     int n = 0;
@@ -127,24 +117,13 @@ class EngineScenes : public ::testing::Test {
     });
     return n;
   }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (l["kind"] == "error") out.push_back(l["text"]);
-    return out;
-  }
   GameObject& byPath(std::string_view path) {
     GameObject* o = engine.findByPath(path);
     if (!o) throw std::runtime_error("no object at " + std::string(path));
     return *o;
   }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine.step();
-  }
 
-  Engine engine;
-  std::vector<nlohmann::json> lines;
-  fs::path temp;
+  std::optional<testing::TempDir> temp;
 };
 
 // --- loading -----------------------------------------------------------------------------------
@@ -240,14 +219,14 @@ class SceneRefusal : public EngineScenes, public ::testing::WithParamInterface<B
 TEST_P(SceneRefusal, IsReportedAndLeavesNothingBehind) {
   const BadCase& c = GetParam();
   const fs::path root = tempAssets();
-  write(root / "scenes" / "Broken.json", c.text);
+  testing::writeFile(root / "scenes" / "Broken.json", c.text);
   ASSERT_TRUE(engine.scenes().setAssetRoot(root));
   ASSERT_TRUE(engine.scenes().loadNow("Ward"));
   const size_t rootsBefore = engine.roots().size();
   const int objectsBefore = objectCount();
   const ObjectRef bed = byPath("Bed").ref();
   journal().clear();
-  lines.clear();
+  trace.clear();
 
   EXPECT_FALSE(engine.scenes().loadNow("Broken"));
   EXPECT_EQ(engine.roots().size(), rootsBefore);

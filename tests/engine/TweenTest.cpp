@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/EngineWorld.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Ease.h"
@@ -62,8 +63,9 @@ TweenRequest linear(TweenKind kind, Vec3 value, float duration = 1, uint8_t axes
   return r;
 }
 
-class EngineTweens : public ::testing::Test {
+class EngineTweens : public testing::EngineWorld {
  protected:
+  /// An object with a listener for the tweens' end calls.
   GameObject& object(const std::string& name, Vec3 at = {}) {
     GameObject& o = engine.createObject(name);
     o.setLocalPosition(at);
@@ -76,11 +78,7 @@ class EngineTweens : public ::testing::Test {
     r.callback = method;
     return r;
   }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine.step();
-  }
   int count(GameObject& o, TweenKind k) { return engine.tweens().count(o, k); }
-  Engine engine;
 };
 
 // --- end points ----------------------------------------------------------------------------

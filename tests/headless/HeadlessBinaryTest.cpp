@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/Files.h"
+#include "../support/TempDir.h"
 #include "platform/headless/Walkthrough.h"
 #include "platform/services/SettingsStore.h"
 
@@ -45,26 +47,11 @@ struct GameRun {
   }
 };
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using testing::readFile;
+using testing::writeFile;
 
 class BinaryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/sw-binary-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path freshDir(const std::string& name) {
     const fs::path d = dir_ / name;
@@ -75,7 +62,7 @@ class BinaryTest : public ::testing::Test {
   // Runs the game with `args`; standard input comes from `input`.
   GameRun game(std::vector<std::string> args, const std::string& input = "") {
     const fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
-    write(in, input);
+    writeFile(in, input);
     args.insert(args.begin(), SW_GAME_BINARY);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -94,31 +81,31 @@ class BinaryTest : public ::testing::Test {
     int status = 0;
     waitpid(pid, &status, 0);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
+    r.out = readFile(out);
+    r.err = readFile(err);
     return r;
   }
 
   // A headless run of `script` on the fixture assets with its own data folder.
   GameRun script(const std::string& text, const fs::path& data, std::vector<std::string> extra = {}) {
     const fs::path file = dir_ / "script.txt";
-    write(file, text);
+    writeFile(file, text);
     std::vector<std::string> args = {"--headless", "--script", file.string(), "--assets", kFixtures.string(),
                                      "--data-dir", data.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return game(args);
   }
 
-  fs::path dir_;
+  testing::TempDir dir_{"sw-binary"};
 };
 
 TEST_F(BinaryTest, ExitCodesSayHowTheRunEnded) {
   const std::string fixtures = kFixtures.string();
   const std::string data = freshDir("data").string();
-  write(dir_ / "ok.txt", "frames 2\ndump Panel\n");
-  write(dir_ / "fails.txt", "frames 2\ntap Nobody\nframes 1\n");
-  write(dir_ / "typo.txt", "frames 2\ntapp Panel\n");
-  write(dir_ / "bad.json", "{ \"packageId\": ");
+  writeFile(dir_ / "ok.txt", "frames 2\ndump Panel\n");
+  writeFile(dir_ / "fails.txt", "frames 2\ntap Nobody\nframes 1\n");
+  writeFile(dir_ / "typo.txt", "frames 2\ntapp Panel\n");
+  writeFile(dir_ / "bad.json", "{ \"packageId\": ");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -136,7 +123,7 @@ TEST_F(BinaryTest, ExitCodesSayHowTheRunEnded) {
       {with({"--headless", "--script", (dir_ / "fails.txt").string()}), 1, ""},
       {with({"--headless", "--script", (dir_ / "typo.txt").string()}), 2, "typo.txt:2: unknown command \"tapp\""},
       {with({"--headless", "--script", (dir_ / "missing.txt").string()}), 2, "cannot read script"},
-      {with({"--headless", "--script", dir_.string()}), 2, "cannot read script"},
+      {with({"--headless", "--script", dir_.path().string()}), 2, "cannot read script"},
       {with({"--headless"}), 2, "--headless needs --script"},
       {with({"--script", (dir_ / "ok.txt").string()}), 2, "--script goes with --headless"},
       {with({"--headless", "--script", (dir_ / "ok.txt").string(), "--scene", "Nowhere"}), 2, "could not be loaded"},
@@ -226,7 +213,7 @@ TEST_F(BinaryTest, SameScriptAndDataGiveTheSameBytes) {
   EXPECT_GT(a.out.size(), 500u);
   EXPECT_EQ(a.out, b.out);
   // No data folder path in the trace, or it could not be the same for two folders.
-  EXPECT_EQ(a.out.find(dir_.string()), std::string::npos);
+  EXPECT_EQ(a.out.find(dir_.path().string()), std::string::npos);
 }
 
 TEST_F(BinaryTest, DumpShowsTransformPictureTextAndComponents) {
@@ -299,14 +286,14 @@ TEST_F(BinaryTest, StoredSettingsOutliveTheRun) {
 }
 
 TEST_F(BinaryTest, SettingsFileIsReadAndRemoteSettingsFollowIt) {
-  write(dir_ / "cfg" / "remote.json", "{\"Ad_Scene_Menu\": 2}");
-  write(dir_ / "cfg" / "settings.json", "// comments are fine\n{\"packageId\": \"com.example.game\", \"remoteSettingsFile\": \"remote.json\"}");
+  writeFile(dir_ / "cfg" / "remote.json", "{\"Ad_Scene_Menu\": 2}");
+  writeFile(dir_ / "cfg" / "settings.json", "// comments are fine\n{\"packageId\": \"com.example.game\", \"remoteSettingsFile\": \"remote.json\"}");
   const GameRun r = script("frames 1\n", freshDir("d"), {"--config", (dir_ / "cfg" / "settings.json").string()});
   EXPECT_EQ(r.code, 0) << r.err << r.out;
   EXPECT_TRUE(r.ofKind("error").empty()) << r.out;
 
   // A remote settings file that is missing is logged, not fatal.
-  write(dir_ / "cfg2" / "settings.json", "{\"remoteSettingsFile\": \"absent.json\"}");
+  writeFile(dir_ / "cfg2" / "settings.json", "{\"remoteSettingsFile\": \"absent.json\"}");
   const GameRun r2 = script("frames 1\n", freshDir("d2"), {"--config", (dir_ / "cfg2" / "settings.json").string()});
   EXPECT_EQ(r2.code, 0) << r2.err;
   EXPECT_FALSE(r2.ofKind("log").empty());
@@ -346,9 +333,9 @@ TEST_F(WalkthroughTest, NoWalkthroughsIsNotAFailure) {
 }
 
 TEST_F(WalkthroughTest, EachMustEndInTheSceneItNames) {
-  write(assets_ / "walkthroughs" / "Start.txt", "# exit: Second\n# starts in Start\ntap \"Play Button\"\nscene Second\n");
-  write(assets_ / "walkthroughs" / "Second.txt", "# exit: Start\nframes 2\n");
-  write(assets_ / "walkthroughs" / "NoCamera.txt", "# exit: NoCamera\nframes 1\n");  // outside the build order
+  writeFile(assets_ / "walkthroughs" / "Start.txt", "# exit: Second\n# starts in Start\ntap \"Play Button\"\nscene Second\n");
+  writeFile(assets_ / "walkthroughs" / "Second.txt", "# exit: Start\nframes 2\n");
+  writeFile(assets_ / "walkthroughs" / "NoCamera.txt", "# exit: NoCamera\nframes 1\n");  // outside the build order
   GameRun r = walk();
   EXPECT_EQ(r.code, 1) << r.err;
   const size_t start = r.err.find("walkthrough Start: ok, ended in \"Second\"");
@@ -383,7 +370,7 @@ TEST_F(WalkthroughTest, FailuresSayWhy) {
       {"# exit: Start\n# config: absent\nframes 1\n", "could not start"},
   };
   for (const Case& c : cases) {
-    write(assets_ / "walkthroughs" / "Start.txt", c.script);
+    writeFile(assets_ / "walkthroughs" / "Start.txt", c.script);
     const GameRun r = walk();
     EXPECT_EQ(r.code, 1) << c.script;
     EXPECT_NE(r.err.find(c.why), std::string::npos) << c.script << "\n" << r.err;
@@ -392,8 +379,8 @@ TEST_F(WalkthroughTest, FailuresSayWhy) {
 
 TEST_F(WalkthroughTest, DataIsFreshUnlessShared) {
   const fs::path data = freshDir("shared");
-  write(assets_ / "walkthroughs" / "Start.txt", "# exit: Start\n# data: shared\npref LevelAchieved 5\n");
-  write(assets_ / "walkthroughs" / "Second.txt", "# exit: Second\npref Saved_Name \"fresh\"\n");
+  writeFile(assets_ / "walkthroughs" / "Start.txt", "# exit: Start\n# data: shared\npref LevelAchieved 5\n");
+  writeFile(assets_ / "walkthroughs" / "Second.txt", "# exit: Second\npref Saved_Name \"fresh\"\n");
   const GameRun r = walk({"--data-dir", data.string()});
   EXPECT_EQ(r.code, 0) << r.err;
   SettingsStore store(data / "settings.db", {});
@@ -402,8 +389,8 @@ TEST_F(WalkthroughTest, DataIsFreshUnlessShared) {
 }
 
 TEST_F(WalkthroughTest, AConfigLineGivesThatWalkthroughItsOwnSettings) {
-  write(assets_ / "walkthroughs" / "config" / "named.json", R"({"packageId": "com.example.walk"})");
-  write(assets_ / "walkthroughs" / "Start.txt", "# exit: Start\n# config: named\nframes 1\n");
+  writeFile(assets_ / "walkthroughs" / "config" / "named.json", R"({"packageId": "com.example.walk"})");
+  writeFile(assets_ / "walkthroughs" / "Start.txt", "# exit: Start\n# config: named\nframes 1\n");
   headless::WalkthroughOptions o;
   o.binary = SW_GAME_BINARY;
   o.assetRoot = assets_;
@@ -416,7 +403,7 @@ TEST_F(WalkthroughTest, AConfigLineGivesThatWalkthroughItsOwnSettings) {
 TEST_F(WalkthroughTest, ARunThatDoesNotEndIsStopped) {
   std::string text = "# exit: Start\n";
   for (int i = 0; i < 200; ++i) text += "wait 3600\n";  // 43 million steps
-  write(assets_ / "walkthroughs" / "Start.txt", text);
+  writeFile(assets_ / "walkthroughs" / "Start.txt", text);
   headless::WalkthroughOptions o;
   o.binary = SW_GAME_BINARY;
   o.assetRoot = assets_;

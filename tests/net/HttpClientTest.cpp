@@ -8,27 +8,16 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackServer.h"
-#include "platform/core/Engine.h"
+#include "../support/EngineWorld.h"
+#include "../support/LoopbackServer.h"
 
 namespace sw {
 namespace {
 
 using testing::LoopbackServer;
+using testing::stepUntil;
 using Answer = LoopbackServer::Answer;
 using Kind = Download::Kind;
-
-// Steps the engine until `done` holds, for at most `seconds` of wall time.
-template <class P>
-bool stepUntil(Engine& engine, P done, double seconds = 10) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine.step();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
-}
 
 // Waits for one download in a routine, as the game does, and notes where it resumed.
 class HttpProbe : public Component {

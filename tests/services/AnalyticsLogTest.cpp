@@ -1,7 +1,6 @@
 #include "platform/services/AnalyticsLog.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <fstream>
@@ -11,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/Files.h"
+#include "../support/TempDir.h"
+
 namespace sw {
 namespace {
 
@@ -19,22 +21,12 @@ namespace fs = std::filesystem;
 class AnalyticsLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sw-analytics-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     file_ = dir_ / "data" / "analytics.jsonl";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   LogFn logger() {
     return [this](std::string_view line) { log_.emplace_back(line); };
   }
-  std::string contents() const {
-    std::ifstream in(file_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string contents() const { return testing::readFile(file_); }
   std::vector<std::string> fileLines() const {
     std::vector<std::string> lines;
     std::istringstream in(contents());
@@ -42,7 +34,7 @@ class AnalyticsLogTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
+  testing::TempDir dir_{"sw-analytics"};
   fs::path file_;
   std::vector<std::string> log_;
 };

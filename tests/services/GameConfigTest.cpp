@@ -1,11 +1,12 @@
 #include "platform/services/GameConfig.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "../support/TempDir.h"
 
 namespace sw {
 namespace {
@@ -125,16 +126,7 @@ TEST(GameConfigTest, MalformedTextIsRefusedWithFileAndPosition) {
 
 class GameConfigFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sw-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
+  testing::TempDir dir_{"sw-config"};
 };
 
 TEST_F(GameConfigFileTest, FileErrorsNameTheFileAndRelativePathsFollowIt) {

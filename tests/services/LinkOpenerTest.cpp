@@ -1,7 +1,6 @@
 #include "platform/services/LinkOpener.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -11,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "../support/TempDir.h"
 
 namespace sw {
 namespace {
@@ -114,19 +115,12 @@ TEST(LinkOpenerTest, FailedBackendIsReportedAndNotTraced) {
 class DesktopLinkBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sw-links-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     opener_ = dir_ / "fake-opener";
     record_ = dir_ / "args";
     std::ofstream(opener_) << "#!/bin/sh\n"
                            << "printf '%s\\n' \"$#\" \"$1\" > '" << record_.string() << ".tmp'\n"
                            << "mv '" << record_.string() << ".tmp' '" << record_.string() << "'\n";
     fs::permissions(opener_, fs::perms::owner_all);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   // The opener runs on its own; wait (bounded) for what it wrote.
   std::vector<std::string> recordedArgs() {
@@ -141,7 +135,8 @@ class DesktopLinkBackendTest : public ::testing::Test {
   LogFn logger() {
     return [this](std::string_view line) { log_.emplace_back(line); };
   }
-  fs::path dir_, opener_, record_;
+  testing::TempDir dir_{"sw-links"};
+  fs::path opener_, record_;
   std::vector<std::string> log_;
 };
 

@@ -1,11 +1,12 @@
 #include "platform/services/RemoteSettings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "../support/TempDir.h"
 
 namespace sw {
 namespace {
@@ -75,15 +76,6 @@ TEST(RemoteSettingsTest, EachGetterAnswersOnlyItsOwnType) {
 
 class RemoteSettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sw-remote-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   fs::path write(const std::string& text) {
     const fs::path file = dir_ / "remote.json";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -92,7 +84,7 @@ class RemoteSettingsFileTest : public ::testing::Test {
   LogFn logger() {
     return [this](std::string_view line) { log_.emplace_back(line); };
   }
-  fs::path dir_;
+  testing::TempDir dir_{"sw-remote"};
   std::vector<std::string> log_;
 };
 

@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "../support/Files.h"
+#include "../support/TempDir.h"
+
 namespace sw {
 namespace {
 
@@ -27,14 +30,7 @@ using Value = SettingsStore::Value;
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sw-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     file_ = dir_ / "data" / "settings.db";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   LogFn logger() {
@@ -51,20 +47,13 @@ class SettingsStoreTest : public ::testing::Test {
     return found;
   }
 
-  fs::path dir_;
+  testing::TempDir dir_{"sw-store"};
   fs::path file_;
   std::vector<std::string> log_;
 };
 
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::readFile;
+using testing::writeFile;
 
 // Builds a database with plain SQLite, the way another program (or a hand edit) would.
 void makeDatabase(const fs::path& file, const char* sql) {
@@ -201,7 +190,7 @@ TEST_F(SettingsStoreTest, ObserverSeesCommittedWritesOnly) {
 }
 
 TEST_F(SettingsStoreTest, EmptyFileIsANewStoreNotACorruptOne) {
-  writeBytes(file_, "");
+  writeFile(file_, "");
   SettingsStore store(file_, logger());
   store.setInt("Leg", 1);
   EXPECT_EQ(store.getInt("Leg"), 1);
@@ -228,7 +217,7 @@ class UnusableStoreTest : public SettingsStoreTest,
 
 TEST_P(UnusableStoreTest, IsMovedAsideOnceAndStoreStartsOver) {
   GetParam().make(file_);
-  const std::string original = fs::is_regular_file(file_) ? readBytes(file_) : std::string();
+  const std::string original = fs::is_regular_file(file_) ? readFile(file_) : std::string();
 
   {
     SettingsStore store(file_, logger());
@@ -241,7 +230,7 @@ TEST_P(UnusableStoreTest, IsMovedAsideOnceAndStoreStartsOver) {
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(aside[0].filename(), "settings.db.corrupt-1");
   if (!original.empty()) {
-    EXPECT_EQ(readBytes(aside[0]), original);  // kept exactly as found
+    EXPECT_EQ(readFile(aside[0]), original);  // kept exactly as found
   }
 
   // The new store is sound: reopening logs nothing and keeps the write.
@@ -255,10 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnusableCase{
             "Garbage",
-            [](const fs::path& f) { writeBytes(f, std::string(5000, '\x5a') + "not a database"); }},
+            [](const fs::path& f) {
+              std::string bytes(5000, '\x5a');
+              bytes.append("not a database");
+              writeFile(f, bytes);
+            }},
         UnusableCase{
             "HeaderOnly",
-            [](const fs::path& f) { writeBytes(f, std::string("SQLite format 3\0", 16)); }},
+            [](const fs::path& f) { writeFile(f, std::string("SQLite format 3\0", 16)); }},
         UnusableCase{"Truncated", makeTruncatedStore},
         UnusableCase{"ForeignSchema",
                      [](const fs::path& f) {
@@ -322,17 +315,17 @@ TEST_F(SettingsStoreTest, LeftoverLogGoesAsideWithItsFile) {
 }
 
 TEST_F(SettingsStoreTest, SecondCorruptionDoesNotOverwriteTheFirst) {
-  writeBytes(file_, std::string(4096, 'A'));
+  writeFile(file_, std::string(4096, 'A'));
   SettingsStore(file_, logger()).close();
-  writeBytes(file_, std::string(4096, 'B'));
+  writeFile(file_, std::string(4096, 'B'));
   SettingsStore(file_, logger()).close();
   ASSERT_EQ(log_.size(), 2u);
-  EXPECT_EQ(readBytes(file_.string() + ".corrupt-1"), std::string(4096, 'A'));
-  EXPECT_EQ(readBytes(file_.string() + ".corrupt-2"), std::string(4096, 'B'));
+  EXPECT_EQ(readFile(file_.string() + ".corrupt-1"), std::string(4096, 'A'));
+  EXPECT_EQ(readFile(file_.string() + ".corrupt-2"), std::string(4096, 'B'));
 }
 
 TEST_F(SettingsStoreTest, UnusableLocationThrows) {
-  writeBytes(dir_ / "blocker", "a file where the folder should be");
+  writeFile(dir_ / "blocker", "a file where the folder should be");
   SettingsStore store;
   EXPECT_THROW(store.open(dir_ / "blocker" / "settings.db", logger()), StoreError);
   EXPECT_FALSE(store.isOpen());

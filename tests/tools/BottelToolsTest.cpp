@@ -2,7 +2,7 @@
 // arms the picker (BottelCapScript), through the engine's pointer and tweens.
 #include <gtest/gtest.h>
 
-#include "InjectionToolWorld.h"
+#include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
 #include "tools/BottelCapScript.h"
 #include "tools/BottelDrag.h"
@@ -10,15 +10,10 @@
 namespace sw::testing {
 namespace {
 
-float zAngle(const GameObject& o) {
-  const float z = o.rotation().zDeg();
-  return z > 180 ? z - 360 : z;
-}
-
-class BottelDragTest : public InjectionToolWorld {
+class BottelDragTest : public ToolWorld {
  protected:
   void SetUp() override {
-    InjectionToolWorld::SetUp();
+    ToolWorld::SetUp();
     picker = &object("Picker", {8, -2}, nullptr, false);
     pbar = &object("Pbar", {0, 3}, nullptr, false);
     fill = &object("Fill", {}, pbar);
@@ -51,7 +46,7 @@ TEST_F(BottelDragTest, RubbingFillsTheBarFadesTheWoundAndBringsThePicker) {
   EXPECT_TRUE(pbar->activeSelf());
   EXPECT_TRUE(spray->activeSelf());
   expectNear(bottle->localScale(), {1, 1, 1}, "in-hand scale");
-  EXPECT_NEAR(zAngle(*bottle), 25, 0.01f);
+  EXPECT_NEAR(signedZDeg(*bottle), 25, 0.01f);
   EXPECT_FALSE(hint->enabled());
 
   dragTo({-2, 0, 0});
@@ -67,7 +62,7 @@ TEST_F(BottelDragTest, RubbingFillsTheBarFadesTheWoundAndBringsThePicker) {
   EXPECT_TRUE(pbar->activeSelf()) << "the progress bar stays visible";
   expectNear(bottle->position(), BottelDrag::kHome, "home at once");
   expectNear(bottle->localScale(), {0.8f, 0.8f, 0}, "rest scale (the pulse hint keeps depth 0)");
-  EXPECT_NEAR(zAngle(*bottle), 0, 0.01f);
+  EXPECT_NEAR(signedZDeg(*bottle), 0, 0.01f);
   EXPECT_TRUE(hint->enabled());
 
   press(BottelDrag::kHome);

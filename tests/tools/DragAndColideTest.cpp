@@ -5,27 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "../support/ToolWorld.h"
 #include "effects/ScaleUpDown.h"
-#include "platform/audio/HeadlessAudio.h"
-#include "platform/components/AudioSource.h"
-#include "platform/components/BoxCollider.h"
-#include "platform/components/Camera.h"
 #include "platform/components/MeshRenderer.h"
-#include "platform/core/Engine.h"
-#include "platform/input/PointerInput.h"
-#include "platform/tween/TweenManager.h"
 
 namespace sw {
 namespace {
-
-using nlohmann::json;
 
 // The controller side: records which named calls arrive, and in which frame.
 class DcController : public Component {
@@ -42,36 +31,16 @@ class DcController : public Component {
 };
 SW_REGISTER_COMPONENT(DcController);
 
-class DragAndColideTest : public ::testing::Test {
+class DragAndColideTest : public testing::ToolWorld {
  protected:
-  // A screen of 2048 x 1024 pixels over 16 x 8 world units: 128 pixels a unit, so the
-  // points below convert exactly and touching boxes really touch.
   void SetUp() override {
-    engine.services().screenWidth = 2048;
-    engine.services().screenHeight = 1024;
-    engine.services().audio = &audio;
-    engine.trace().setSink([this](const std::string& line) { trace.push_back(json::parse(line)); });
-    GameObject& cam = engine.createObject("Main Camera");
-    cam.setLocalPosition({0, 0, -10});
-    add<Camera>(cam, [](Camera& c) { c.orthographicSize = 4; });
-    controllerObject = &engine.createObject("Controller");
+    ToolWorld::SetUp();
+    controllerObject = &object("Controller");
     controller = &add<DcController>(*controllerObject);
     zone = &box("Zone", {2, 0, 0});
   }
 
-  template <class T>
-  T& add(GameObject& o, const std::function<void(T&)>& setup = {}) {
-    auto& c = static_cast<T&>(engine.addComponent(o, *Registry::instance().find(typeid(T)), false));
-    if (setup) setup(c);
-    engine.awakenComponent(c);
-    return c;
-  }
-  GameObject& box(const char* name, Vec3 at, GameObject* parent = nullptr) {
-    GameObject& o = engine.createObject(name, parent);
-    o.setLocalPosition(at);
-    add<BoxCollider>(o);
-    return o;
-  }
+  GameObject& box(const char* name, Vec3 at, GameObject* parent = nullptr) { return boxed(name, at, parent); }
   // A tool resting at (-3, 0) that slides nowhere, aimed at the zone and the controller.
   DragAndColide& makeTool(const std::function<void(DragAndColide&)>& setup = {}) {
     toolObject = &box("Tool", {-3, 0, 0});
@@ -87,43 +56,13 @@ class DragAndColideTest : public ::testing::Test {
     return *tool;
   }
 
-  static Vec2 screenOf(Vec3 w) { return {1024 + 128 * w.x, 512 + 128 * w.y}; }
-  void press(Vec3 w) {
-    engine.input().pointerDown(screenOf(w));
-    engine.step();
-  }
-  void dragTo(Vec3 w) {
-    engine.input().pointerMove(screenOf(w));
-    engine.step();
-  }
-  void release() {
-    engine.input().pointerUp();
-    engine.step();
-  }
-  void seconds(double s) {
-    for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) engine.step();
-  }
-
-  std::vector<std::string> logs() const {
-    std::vector<std::string> out;
-    for (const auto& l : trace)
-      if (l["kind"] == "log") out.push_back(l["text"]);
-    return out;
-  }
-  size_t count(const std::string& kind, const std::string& text = {}) const {
-    return static_cast<size_t>(std::count_if(trace.begin(), trace.end(), [&](const json& l) {
-      return l["kind"] == kind && (text.empty() || (l.contains("text") && l["text"] == text));
-    }));
-  }
+  size_t count(const std::string& kind, const std::string& text = {}) const { return trace.count(kind, text); }
   std::vector<std::string> callNames() const {
     std::vector<std::string> out;
     for (const auto& c : controller->calls) out.push_back(c.first);
     return out;
   }
 
-  Engine engine;
-  HeadlessAudio audio;
-  std::vector<json> trace;
   GameObject* controllerObject = nullptr;
   DcController* controller = nullptr;
   GameObject* zone = nullptr;
@@ -131,12 +70,7 @@ class DragAndColideTest : public ::testing::Test {
   DragAndColide* tool = nullptr;
 };
 
-void expectVec(Vec3 got, Vec3 want, const char* what) {
-  SCOPED_TRACE(what);
-  EXPECT_NEAR(got.x, want.x, 1e-4f);
-  EXPECT_NEAR(got.y, want.y, 1e-4f);
-  EXPECT_NEAR(got.z, want.z, 1e-4f);
-}
+using testing::expectNear;
 
 TEST_F(DragAndColideTest, StartPreparesASilentSourceRecordsTheRotationAndSlidesIn) {
   for (bool hadSource : {false, true}) {
@@ -156,9 +90,9 @@ TEST_F(DragAndColideTest, StartPreparesASilentSourceRecordsTheRotationAndSlidesI
     EXPECT_TRUE(audio.played().empty()) << "nothing sounds before the pick-up";
     EXPECT_EQ(d.startRotation, Quat::fromZDeg(30));
     seconds(0.5 - 1.0 / 60);
-    expectVec(o.position(), {5, 1.5f, 0.25f}, "half way: linear, height and depth kept");
+    expectNear(o.position(), {5, 1.5f, 0.25f}, "half way: linear, height and depth kept");
     seconds(0.5);
-    expectVec(o.position(), {4, 1.5f, 0.25f}, "slid in");
+    expectNear(o.position(), {4, 1.5f, 0.25f}, "slid in");
     engine.destroy(o);
   }
 }
@@ -176,16 +110,16 @@ TEST_F(DragAndColideTest, PickUpFollowsAtTheGrabPointAndReturnJumpsHomeWithTheSt
   press({-2.75f, 0.25f, 0});  // a quarter unit right of and above the tool's centre
   EXPECT_EQ(audio.played().size(), 1u);
   EXPECT_EQ(audio.played()[0].clip, "pick");
-  expectVec(tool->startPosition, {-3, 0, 0.5f}, "home is where it was picked up");
-  expectVec(tool->offset, {-0.25f, -0.25f, 10.5f}, "grab offset from the depth-0 pointer point");
-  expectVec(toolObject->localScale(), {1.2f, 1.2f, 0}, "in-hand enlargement, flat");
+  expectNear(tool->startPosition, {-3, 0, 0.5f}, "home is where it was picked up");
+  expectNear(tool->offset, {-0.25f, -0.25f, 10.5f}, "grab offset from the depth-0 pointer point");
+  expectNear(toolObject->localScale(), {1.2f, 1.2f, 0}, "in-hand enlargement, flat");
   dragTo({-1, 2, 0});
-  expectVec(toolObject->position(), {-1.25f, 1.75f, 0.5f}, "follows at the grab point, depth kept");
+  expectNear(toolObject->position(), {-1.25f, 1.75f, 0.5f}, "follows at the grab point, depth kept");
   for (int i = 0; i < 20; ++i) dragTo({-1, 2, 0});
   EXPECT_NEAR(toolObject->rotation().zDeg(), 90, 0.01f) << "the pick-up turn";
   release();
-  expectVec(toolObject->position(), {-3, 0, 0.5f}, "back home at once");
-  expectVec(toolObject->localScale(), {1, 1, 0}, "flat unit scale");
+  expectNear(toolObject->position(), {-3, 0, 0.5f}, "back home at once");
+  expectNear(toolObject->localScale(), {1, 1, 0}, "flat unit scale");
   EXPECT_NEAR(toolObject->rotation().zDeg(), 30, 0.01f) << "start rotation";
   EXPECT_TRUE(callNames().empty());
   EXPECT_EQ(count("log", "colliding"), 0u);
@@ -201,12 +135,12 @@ TEST_F(DragAndColideTest, PickedUpDuringItsEntrySlideFollowsTheFingerOnly) {
   ASSERT_LT(grabbed.x, 3);
   press(grabbed);
   dragTo({-2, -2, 0});
-  expectVec(toolObject->position(), {-2, -2, 0}, "with the finger");
+  expectNear(toolObject->position(), {-2, -2, 0}, "with the finger");
   dragTo({-2, -3, 0});
-  expectVec(toolObject->position(), {-2, -3, 0}, "still with the finger");
+  expectNear(toolObject->position(), {-2, -3, 0}, "still with the finger");
   release();
   seconds(1);
-  expectVec(toolObject->position(), grabbed, "home is where it was grabbed");
+  expectNear(toolObject->position(), grabbed, "home is where it was grabbed");
 }
 
 // Released before its pick-up turn ends, the tool still comes back at its start rotation.
@@ -236,14 +170,14 @@ TEST_F(DragAndColideTest, AHitLatchesLogsAndCallsAtOnce) {
   EXPECT_EQ(logs(), std::vector<std::string>{"colliding"});
   ASSERT_EQ(controller->calls.size(), 1u);
   EXPECT_EQ(controller->calls[0].second, hitFrame);
-  expectVec(toolObject->localScale(), {1, 1, 0}, "flat unit scale on the hit");
+  expectNear(toolObject->localScale(), {1, 1, 0}, "flat unit scale on the hit");
   // Latched: no follow, no second hit, and the release leaves it where the hit happened.
   dragTo({-2, 3, 0});
   dragTo({2, 0, 0});
-  expectVec(toolObject->position(), {1, 0, 0}, "stays at the hit");
+  expectNear(toolObject->position(), {1, 0, 0}, "stays at the hit");
   release();
-  expectVec(toolObject->position(), {1, 0, 0}, "release does nothing");
-  expectVec(toolObject->localScale(), {1, 1, 0}, "scale stays");
+  expectNear(toolObject->position(), {1, 0, 0}, "release does nothing");
+  expectNear(toolObject->localScale(), {1, 1, 0}, "scale stays");
   EXPECT_EQ(controller->calls.size(), 1u);
   EXPECT_EQ(count("log", "colliding"), 1u);
 }
@@ -284,7 +218,7 @@ TEST_F(DragAndColideTest, AnUnarmedZoneNeverHitsUntilItIsArmed) {
     press({-3, 0, 0});
     for (int i = 0; i < 10; ++i) dragTo({2, 0, 0});
     EXPECT_FALSE(tool->isDragging);
-    expectVec(toolObject->position(), {2, 0, 0}, "follows over the zone");
+    expectNear(toolObject->position(), {2, 0, 0}, "follows over the zone");
     c.arm(*zone);  // the controller hands the step out
     dragTo({2, 0.25f, 0});
     EXPECT_TRUE(tool->isDragging) << "the next drag event over it hits";
@@ -310,7 +244,7 @@ TEST_F(DragAndColideTest, ArmedMeansActiveItselfNotInTheHierarchy) {
   press({-3, 0, 0});
   dragTo({2, 0, 0});
   EXPECT_FALSE(tool->isDragging);
-  expectVec(toolObject->position(), {2, 0, 0}, "followed");
+  expectNear(toolObject->position(), {2, 0, 0}, "followed");
 }
 
 TEST_F(DragAndColideTest, DelayAppliesOnlyWithAStandingInPart) {
@@ -343,12 +277,12 @@ TEST_F(DragAndColideTest, DelayAppliesOnlyWithAStandingInPart) {
     EXPECT_EQ(count("log", "colliding"), 1u) << "the log line comes at the hit";
     if (c.callAfterFrames > 0) {
       EXPECT_TRUE(controller->calls.empty());
-      expectVec(toolObject->localScale(), {1.2f, 1.2f, 0}, "still the held look until the call");
+      expectNear(toolObject->localScale(), {1.2f, 1.2f, 0}, "still the held look until the call");
       seconds(2);
     }
     ASSERT_EQ(controller->calls.size(), 1u);
     EXPECT_EQ(controller->calls[0].second, hitFrame + static_cast<uint64_t>(c.callAfterFrames));
-    expectVec(toolObject->localScale(), {1, 1, 0}, "flat unit scale with the call");
+    expectNear(toolObject->localScale(), {1, 1, 0}, "flat unit scale with the call");
     release();
     engine.destroy(*toolObject);
   }
@@ -397,13 +331,13 @@ TEST_F(DragAndColideTest, PickUpOnALatchedToolOnlySoundsAndRecordsHome) {
   const Vec3 scaleBefore = toolObject->localScale();
   press({-3, 0.5f, 0});
   EXPECT_EQ(audio.played().size(), 1u) << "the pick-up sound";
-  expectVec(tool->startPosition, {-3, 0.5f, 0}, "home recorded");
-  expectVec(tool->offset, {0, 0, 0}, "no grab offset");
+  expectNear(tool->startPosition, {-3, 0.5f, 0}, "home recorded");
+  expectNear(tool->offset, {0, 0, 0}, "no grab offset");
   EXPECT_TRUE(controller->calls.empty()) << "no pick-up call";
   EXPECT_NE(toolObject->localScale().x, scaleBefore.x) << "the hint goes on";
   EXPECT_EQ(toolObject->localScale().z, 1) << "no in-hand look, which would flatten it";
   dragTo({1, 2, 0});
-  expectVec(toolObject->position(), {-3, 0.5f, 0}, "no follow");
+  expectNear(toolObject->position(), {-3, 0.5f, 0}, "no follow");
   release();
   EXPECT_TRUE(tool->isDragging);
   EXPECT_TRUE(controller->calls.empty());
@@ -435,11 +369,11 @@ TEST_F(DragAndColideTest, InHandLooks) {
     GameObject& hand = engine.createObject("InHand", toolObject, false);
     press({-3, 0, 0});
     dragTo({-2, 0, 0});
-    expectVec(toolObject->localScale(), swap ? Vec3{1, 1, 1} : Vec3{1.2f, 1.2f, 0}, "held");
+    expectNear(toolObject->localScale(), swap ? Vec3{1, 1, 1} : Vec3{1.2f, 1.2f, 0}, "held");
     EXPECT_EQ(mesh.enabled(), !swap);
     EXPECT_EQ(hand.activeSelf(), swap);
     release();
-    expectVec(toolObject->localScale(), {1, 1, 0}, "released");
+    expectNear(toolObject->localScale(), {1, 1, 0}, "released");
     EXPECT_EQ(mesh.enabled(), !swap) << "the swap is not undone";
     EXPECT_EQ(hand.activeSelf(), swap);
     engine.destroy(*toolObject);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "InjectionToolWorld.h"
+#include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/AnimationPlayer.h"
 #include "tools/PickerCleaning.h"
@@ -17,7 +17,7 @@ namespace {
 
 /// What the two cotton pickers share in the scene: the picker with its three pictures and a
 /// dip animation, the cotton, the bottle, the area to rub, the bar and the pointer.
-class CottonPickerWorld : public InjectionToolWorld {
+class CottonPickerWorld : public ToolWorld {
  protected:
   void makeWorld(Vec3 home, float areaAlpha, bool areaActive) {
     stars = &object("Stars", {}, nullptr, false);
@@ -49,7 +49,7 @@ class CottonPickerWorld : public InjectionToolWorld {
 class PickerScriptTest : public CottonPickerWorld {
  protected:
   void SetUp() override {
-    InjectionToolWorld::SetUp();
+    ToolWorld::SetUp();
     makeWorld(PickerScript::kHome, 0, false);
     mask = &object("Mask");
     add<SpriteRenderer>(*mask, [](SpriteRenderer& s) { s.sortingOrder = 7; });
@@ -269,10 +269,10 @@ TEST_F(PickerDragTest, ReleasedAwayGoesHomeBeforeAndAfterTheDip) {
 
 // --- PickerCleaning ----------------------------------------------------------------------------
 
-class PickerCleaningTest : public InjectionToolWorld {
+class PickerCleaningTest : public ToolWorld {
  protected:
   void SetUp() override {
-    InjectionToolWorld::SetUp();
+    ToolWorld::SetUp();
     stars = &object("Stars", {}, nullptr, false);
     ice = &object("IceCubes", {8, -3}, nullptr, false);
     tray = &boxed("Tray", {-5, -2}, nullptr, {1.5f, 1, 1});

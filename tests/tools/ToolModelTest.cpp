@@ -7,46 +7,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/audio/HeadlessAudio.h"
-#include "platform/components/AudioSource.h"
-#include "platform/components/BoxCollider.h"
-#include "platform/components/Camera.h"
-#include "platform/core/Engine.h"
-#include "platform/input/PointerInput.h"
+#include "../support/ToolWorld.h"
 #include "tools/DragObject.h"
 
 namespace sw {
 namespace {
 
-class ToolModelTest : public ::testing::Test {
+class ToolModelTest : public testing::ToolWorld {
  protected:
-  void SetUp() override {
-    engine.services().screenWidth = 2048;
-    engine.services().screenHeight = 1024;
-    engine.services().audio = &audio;
-    camera = &engine.createObject("Main Camera");
-    camera->setLocalPosition({0, 0, -10});
-    add<Camera>(*camera, [](Camera& c) { c.orthographicSize = 4; });
-  }
-  template <class T>
-  T& add(GameObject& o, const std::function<void(T&)>& setup = {}) {
-    auto& c = static_cast<T&>(engine.addComponent(o, *Registry::instance().find(typeid(T)), false));
-    if (setup) setup(c);
-    engine.awakenComponent(c);
-    return c;
-  }
-  GameObject& box(const char* name, Vec3 at, Vec3 size = {1, 1, 1}) {
-    GameObject& o = engine.createObject(name);
-    o.setLocalPosition(at);
-    add<BoxCollider>(o, [&](BoxCollider& b) { b.size = size; });
-    return o;
-  }
-  // 128 pixels a unit, the screen's centre on the world's origin.
-  static Vec2 screenOf(Vec3 w) { return {1024 + 128 * w.x, 512 + 128 * w.y}; }
-
-  Engine engine;
-  HeadlessAudio audio;
-  GameObject* camera = nullptr;
+  GameObject& box(const char* name, Vec3 at, Vec3 size = {1, 1, 1}) { return boxed(name, at, nullptr, size); }
 };
 
 TEST_F(ToolModelTest, OverlapTestCountsTouchingAndNeedsAllThreeAxes) {
@@ -90,47 +59,75 @@ TEST_F(ToolModelTest, OverlapUsesWorldBoundsThroughScaleAndParents) {
   EXPECT_TRUE(ToolModel::overlaps(a, inner));
 }
 
-// The tools' bounds come from one walk of the parent chain; they must be the same box the
-// engine computes from the eight corners (picking and scripts use that one).
-TEST_F(ToolModelTest, WorldBoundsMatchTheEnginesCornerBounds) {
+// Known boxes with their bounds worked out by hand: the centre offset and the half sizes go
+// through the object's own scale and turn and its parent's, and a turned box is bounded by
+// its turned corners. The overlap test sees the same edges.
+TEST_F(ToolModelTest, WorldBoundsFollowScaleTurnsAndParents) {
   struct Case {
     const char* name;
-    Vec3 parentAt, parentScale, parentTurn;
+    Vec3 parentAt, parentScale, parentTurn;  // turns as Euler angles in degrees
     Vec3 at, scale, turn;
-    Vec3 center, size;
+    Vec3 center, size;  // the collider's, in local space
+    Vec3 wantCenter, wantExtents;
   };
+  const float c30 = 0.8660254f, s30 = 0.5f;
   const Case cases[] = {
-      {"plain", {}, {1, 1, 1}, {}, {1, 2, 0}, {1, 1, 1}, {}, {}, {1, 1, 1}},
-      {"scaled and flat", {}, {1, 1, 1}, {}, {-3, 0.5f, 0}, {1.2f, 1.2f, 0}, {}, {}, {2, 0.5f, 1}},
-      {"turned on z", {}, {1, 1, 1}, {}, {0.5f, 0, 0}, {1, 1, 1}, {0, 0, 30}, {}, {2, 1, 1}},
-      {"offset centre, turned", {}, {1, 1, 1}, {}, {0, 0, 0}, {1, 1, 1}, {0, 0, 135}, {0.75f, -0.25f, 0}, {1, 3, 1}},
-      {"mirrored", {}, {1, 1, 1}, {}, {2, 2, 1}, {-1, 1, 1}, {0, 0, 10}, {0.5f, 0, 0}, {1, 1, 1}},
-      {"under a turned, scaled parent", {2, -1, 0}, {2, 0.5f, 1}, {0, 0, 45}, {1, 1, 0}, {1.5f, 1, 1}, {0, 0, -20},
-       {0.1f, 0.2f, 0}, {1, 2, 1}},
-      {"turned on every axis", {}, {1, 1, 1}, {10, 20, 0}, {0, 1, 2}, {1, 2, 3}, {30, 40, 50}, {0.5f, 0.5f, 0.5f},
-       {1, 1, 1}},
+      {"plain", {}, {1, 1, 1}, {}, {1, 2, 0}, {1, 1, 1}, {}, {}, {1, 1, 1}, {1, 2, 0}, {0.5f, 0.5f, 0.5f}},
+      {"scaled and flat", {}, {1, 1, 1}, {}, {-3, 0.5f, 0}, {1.2f, 1.2f, 0}, {}, {}, {2, 0.5f, 1}, {-3, 0.5f, 0},
+       {1.2f, 0.3f, 0}},
+      {"quarter turn on z", {}, {1, 1, 1}, {}, {0.5f, 0, 0}, {1, 1, 1}, {0, 0, 90}, {}, {2, 1, 1}, {0.5f, 0, 0},
+       {0.5f, 1, 0.5f}},
+      {"30 degrees on z: the turned corners", {}, {1, 1, 1}, {}, {}, {1, 1, 1}, {0, 0, 30}, {}, {2, 1, 1}, {},
+       {c30 + s30 * 0.5f, s30 + c30 * 0.5f, 0.5f}},
+      {"offset centre turns with the box", {}, {1, 1, 1}, {}, {1, 1, 0}, {1, 1, 1}, {0, 0, 90}, {0.75f, -0.25f, 0},
+       {1, 3, 1}, {1.25f, 1.75f, 0}, {1.5f, 0.5f, 0.5f}},
+      {"mirrored: the centre offset flips", {}, {1, 1, 1}, {}, {2, 2, 1}, {-1, 1, 1}, {}, {0.5f, 0, 0}, {1, 1, 1},
+       {1.5f, 2, 1}, {0.5f, 0.5f, 0.5f}},
+      {"under a scaled parent", {2, -1, 0}, {2, 0.5f, 1}, {}, {1, 2, 0}, {1, 1, 1}, {}, {0.5f, 0, 0}, {1, 2, 1},
+       {5, 0, 0}, {1, 0.5f, 0.5f}},
+      {"under a turned, scaled parent", {2, -1, 0}, {2, 2, 2}, {0, 0, 90}, {1, 0, 0}, {1, 1, 1}, {}, {0.5f, 0, 0},
+       {1, 0.5f, 1}, {2, 2, 0}, {0.5f, 1, 1}},
+      {"parent and own turns add up", {}, {1, 1, 1}, {0, 0, 60}, {2, 0, 0}, {1, 1, 1}, {0, 0, 30}, {}, {2, 1, 1},
+       {1, 2 * c30, 0}, {0.5f, 1, 0.5f}},
+      {"quarter turn on x", {}, {1, 1, 1}, {}, {}, {1, 1, 1}, {90, 0, 0}, {}, {1, 2, 3}, {}, {0.5f, 1.5f, 1}},
+      {"quarter turn on y", {}, {1, 1, 1}, {}, {}, {1, 1, 1}, {0, 90, 0}, {}, {1, 2, 3}, {}, {1.5f, 1, 0.5f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject& parent = engine.createObject("Parent");
-    parent.setLocalPosition(c.parentAt);
+    GameObject& parent = object("Parent", c.parentAt);
     parent.setLocalScale(c.parentScale);
     parent.setLocalRotation(Quat::fromEulerDeg(c.parentTurn));
-    GameObject& o = engine.createObject("Box", &parent);
-    o.setLocalPosition(c.at);
+    GameObject& o = object("Box", c.at, &parent);
     o.setLocalScale(c.scale);
     o.setLocalRotation(Quat::fromEulerDeg(c.turn));
     auto& b = add<BoxCollider>(o, [&](BoxCollider& bc) {
       bc.center = c.center;
       bc.size = c.size;
     });
-    const Rect want = b.worldBounds(), got = ToolModel::worldBounds(b);
-    EXPECT_NEAR(got.center.x, want.center.x, 1e-5f);
-    EXPECT_NEAR(got.center.y, want.center.y, 1e-5f);
-    EXPECT_NEAR(got.center.z, want.center.z, 1e-5f);
-    EXPECT_NEAR(got.extents.x, want.extents.x, 1e-5f);
-    EXPECT_NEAR(got.extents.y, want.extents.y, 1e-5f);
-    EXPECT_NEAR(got.extents.z, want.extents.z, 1e-5f);
+    const Rect got = ToolModel::worldBounds(b);
+    testing::expectNear(got.center, c.wantCenter, "centre");
+    testing::expectNear(got.extents, c.wantExtents, "half sizes");
+
+    // A small probe just inside each face overlaps; just outside it does not.
+    const float probe = 0.01f, margin = 1e-3f;
+    GameObject& p = box("Probe", {}, {2 * probe, 2 * probe, 2 * probe});
+    for (int axis = 0; axis < 3; ++axis) {
+      for (float side : {-1.0f, 1.0f}) {
+        auto at = [&](float beyond) {
+          Vec3 v = c.wantCenter;
+          float* coord[] = {&v.x, &v.y, &v.z};
+          const float* half[] = {&c.wantExtents.x, &c.wantExtents.y, &c.wantExtents.z};
+          *coord[axis] += side * (*half[axis] + probe + beyond);
+          return v;
+        };
+        SCOPED_TRACE(::testing::Message() << "axis " << axis << ", side " << side);
+        p.setLocalPosition(at(-margin));
+        EXPECT_TRUE(ToolModel::overlaps(o, p)) << "just inside";
+        p.setLocalPosition(at(margin));
+        EXPECT_FALSE(ToolModel::overlaps(o, p)) << "just outside";
+      }
+    }
+    engine.destroy(p);
     engine.destroy(parent);
   }
 }
@@ -214,8 +211,7 @@ class DragObjectTest : public ToolModelTest {};
 TEST_F(DragObjectTest, MovesOnlyWhileTheFollowPointIsStrictlyInsideTheRectangle) {
   GameObject& o = box("Ball", {3, 0, 0});
   auto& d = add<DragObject>(o);
-  engine.input().pointerDown(screenOf({3.25f, 0, 0}));  // grabbed a quarter right of centre
-  engine.step();
+  press({3.25f, 0, 0});  // grabbed a quarter right of centre
   EXPECT_FLOAT_EQ(d.offset.x, -0.25f);
   struct Move {
     Vec3 pointer;
@@ -233,14 +229,12 @@ TEST_F(DragObjectTest, MovesOnlyWhileTheFollowPointIsStrictlyInsideTheRectangle)
       {{-4.75f, 0, 0}, {-4.875f, -2.875f, 0}},  // follow x -5: outside
   };
   for (const auto& m : path) {
-    engine.input().pointerMove(screenOf(m.pointer));
-    engine.step();
-    SCOPED_TRACE(testing::Message() << "pointer " << m.pointer.x << ", " << m.pointer.y);
+    dragTo(m.pointer);
+    SCOPED_TRACE(::testing::Message() << "pointer " << m.pointer.x << ", " << m.pointer.y);
     EXPECT_FLOAT_EQ(o.position().x, m.expected.x);
     EXPECT_FLOAT_EQ(o.position().y, m.expected.y);
   }
-  engine.input().pointerUp();
-  engine.step();
+  release();
   EXPECT_FLOAT_EQ(o.position().x, -4.875f) << "no release handling";
   EXPECT_FLOAT_EQ(o.position().y, -2.875f);
 }

@@ -159,9 +159,8 @@ TEST(SceneRenderer, AnUnreadablePictureDrawsThePlaceholderAmongGoodOnes) {
 }
 
 TEST(SceneRenderer, WithoutAPlaceholderPictureAMagentaCheckerIsDrawn) {
-  const std::filesystem::path empty = sw::testing::freshTempDir("sw_window_empty_art");
-  ASSERT_FALSE(empty.empty());
-  OffscreenScene scene(empty);
+  const sw::testing::TempDir empty("sw_window_empty_art");
+  OffscreenScene scene(empty.path());
   scene.sprite("anything", {0, 0, 0}).scale = {2, 2, 1};
   EXPECT_EQ(scene.draw().placeholders, 1);
   const Image img(scene.surface());
@@ -171,7 +170,6 @@ TEST(SceneRenderer, WithoutAPlaceholderPictureAMagentaCheckerIsDrawn) {
   const int magenta = img.count({255, 0, 255}, x0, y0, x1, y1, 10);
   EXPECT_GT(magenta, all / 3) << "magenta cells";
   EXPECT_LT(magenta, all * 2 / 3) << "and dark ones between them";
-  std::filesystem::remove(empty);
 }
 
 // The window skips drawing a frame whose fingerprint equals the one on screen, so every change

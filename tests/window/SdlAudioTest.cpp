@@ -50,8 +50,6 @@ class SdlAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    folder = sw::testing::freshTempDir("sw_window_sounds");
-    ASSERT_FALSE(folder.empty());
     fs::create_directories(folder / "tools");
     writeWav(folder / "tick.wav", 0.05);
     writeWav(folder / "tools" / "music.wav", 3.0);  // sub-folders are only for tidiness
@@ -61,11 +59,7 @@ class SdlAudioTest : public ::testing::Test {
     if (!audio) GTEST_SKIP() << "no dummy sound device: " << error;
     audio->setFolder(folder);
   }
-  void TearDown() override {
-    audio.reset();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  void TearDown() override { audio.reset(); }
 
   // Waits (up to two seconds) until `done` holds; sounds play in real time.
   template <class F>
@@ -75,7 +69,7 @@ class SdlAudioTest : public ::testing::Test {
   }
 
   Engine engine;
-  fs::path folder;
+  sw::testing::TempDir folder{"sw_window_sounds"};
   std::vector<std::string> lines;
   std::unique_ptr<SdlAudio> audio;
 };

@@ -39,8 +39,8 @@ Result runGame(const std::string& environment, const std::string& arguments) {
 TEST(WindowBinary, WritesAScreenshotOfTheSceneItBootsInto) {
   const auto& display = sw::testing::VirtualDisplay::instance();
   if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
-  const fs::path dir = sw::testing::freshTempDir("sw_window_binary");
-  ASSERT_FALSE(dir.empty());
+  sw::testing::TempDir dir("sw_window_binary");
+  dir.keepIfFailed();
   const fs::path png = dir / "shot.png";
   // Under the leak checker the game is told the same system-library exceptions as the tests.
   const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
@@ -57,7 +57,6 @@ TEST(WindowBinary, WritesAScreenshotOfTheSceneItBootsInto) {
   const sw::testing::Projector at{fitViewport(480, 640)};
   EXPECT_TRUE(sw::testing::near(img.at(at.x(-1.9f), at.y(3)), {255, 0, 0})) << img.at(at.x(-1.9f), at.y(3));
   EXPECT_NE(r.output.find("first frame"), std::string::npos) << "the window's start-up line: " << r.output;
-  if (!HasFailure()) fs::remove_all(dir);
 }
 
 TEST(WindowBinary, WithoutADisplayItSaysSoInOneLine) {

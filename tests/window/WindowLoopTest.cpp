@@ -80,8 +80,8 @@ class ScreenshotTest : public ::testing::TestWithParam<Orientation> {
 
 TEST_P(ScreenshotTest, FixtureSceneShowsAtKnownPlaces) {
   const Orientation& o = GetParam();
-  const fs::path dir = sw::testing::freshTempDir(std::string("sw_window_") + o.name);
-  ASSERT_FALSE(dir.empty());
+  sw::testing::TempDir dir(std::string("sw_window_") + o.name);
+  dir.keepIfFailed();  // to look at when something is wrong
   const fs::path png = dir / "shot.png";
   WindowConfig config;
   config.width = o.width;
@@ -154,7 +154,6 @@ TEST_P(ScreenshotTest, FixtureSceneShowsAtKnownPlaces) {
   const auto missing = std::count_if(run.logs.begin(), run.logs.end(),
                                      [](const std::string& l) { return l.find("no_such_picture") != std::string::npos; });
   EXPECT_EQ(missing, 1) << "one line for the two sprites of the same missing name";
-  if (!HasFailure()) fs::remove_all(dir);  // kept to look at when something is wrong
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenshotTest,
@@ -162,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreenshotTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenshotTest, TheScreenshotIsTakenAfterTheStepAtThatTime) {
-  const fs::path dir = sw::testing::freshTempDir("sw_window_timed");
-  ASSERT_FALSE(dir.empty());
+  sw::testing::TempDir dir("sw_window_timed");
+  dir.keepIfFailed();
   const fs::path png = dir / "shot.png";
   WindowConfig config;
   config.width = 640;
@@ -187,7 +186,6 @@ TEST_F(ScreenshotTest, TheScreenshotIsTakenAfterTheStepAtThatTime) {
   for (float x : {-0.42f, 0.42f})
     EXPECT_TRUE(sw::testing::near(img.at(at.x(x), at.y(0)), {255, 0, 0})) << x << ": " << img.at(at.x(x), at.y(0));
   for (float x : {-0.6f, 0.6f}) EXPECT_FALSE(sw::testing::near(img.at(at.x(x), at.y(0)), {255, 0, 0})) << x;
-  if (!HasFailure()) fs::remove_all(dir);
 }
 
 TEST_F(ScreenshotTest, TheGamesQuitRequestEndsTheLoopAndShutsDown) {
@@ -205,8 +203,7 @@ TEST_F(ScreenshotTest, TheGamesQuitRequestEndsTheLoopAndShutsDown) {
 }
 
 TEST_F(ScreenshotTest, AGameThatQuitsBeforeTheScreenshotTimeFails) {
-  const fs::path dir = sw::testing::freshTempDir("sw_window_early");
-  ASSERT_FALSE(dir.empty());
+  const sw::testing::TempDir dir("sw_window_early");
   WindowConfig config;
   config.width = 320;
   config.height = 180;
@@ -223,7 +220,6 @@ TEST_F(ScreenshotTest, AGameThatQuitsBeforeTheScreenshotTimeFails) {
   EXPECT_EQ(run.shutdowns, 1) << "the store is still closed";
   EXPECT_NE(err.find("no screenshot written"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "shot.png"));
-  fs::remove_all(dir);
 }
 
 // "closed after N frames, M drawn": read back from the window's last log line.

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the window tests: the fixture asset folder, reading pixels back, and where
 // a world point of the fixture camera (orthographic size 5 at the origin) lands in a window.
+// Temporary folders come from tests/support.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,22 +10,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "../support/TempDir.h"
 #include "platform/sdl/Viewport.h"
 
 namespace sw::testing {
-
-/// A new empty folder under the test temporary folder, unique to this call, so that tests run
-/// side by side (ctest -j, two build folders) never share files.
-inline std::filesystem::path freshTempDir(const std::string& prefix) {
-  std::string pattern = (std::filesystem::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 inline std::filesystem::path fixtureAssets() {
   return std::filesystem::path(SW_SOURCE_DIR) / "tests" / "window" / "fixtures" / "assets";
