@@ -1,0 +1,72 @@
+#include "tools/DragCreame.h"
+
+#include "platform/core/Engine.h"
+
+namespace sw {
+
+using namespace tool_steps;
+
+bool DragCreame::sceneReady() {
+  return scene_.ok([this] { return hasChildren(*this, "its own object", gameObject().ref(), 1); });
+}
+
+void DragCreame::start() { sceneReady(); }
+
+void DragCreame::onPointerDown() {
+  if (isCollide) return;
+  GameObject& tool = gameObject();
+  isDrag = false;
+  takeUp(*this, model_, screenPoint, offset);
+  engine().tweens().start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 1}, AxisAll, 0.2f));
+  Pointer->setActive(true);
+}
+
+void DragCreame::onPointerUp() {
+  if (isCollide) return;
+  GameObject& tool = gameObject();
+  returnTo(tool, kHome);
+  engine().tweens().start(tool, outExpo(TweenKind::RotateTo, {0, 0, kRestZ}, AxisAll, 0.2f));
+  setOwnHint(*this, true);
+  Pointer->setActive(false);
+}
+
+void DragCreame::onPointerDrag() {
+  if (isDrag) return;
+  GameObject& tool = gameObject();
+  model_.follow(tool, offset);
+  if (!sceneReady() || !ToolModel::overlaps(tool, *Wound)) return;
+  Pointer->setActive(false);
+  isCollide = true;
+  isDrag = true;
+  setSound(tool, true);
+  TweenManager& tweens = engine().tweens();
+  tweens.start(tool, outExpo(TweenKind::RotateTo, {0, 0, 0}, AxisAll, 0.2f));
+  const Vec3 w = Wound->position();
+  tweens.start(tool, outExpo(TweenKind::MoveTo, {w.x + kBesideWound.x, w.y + kBesideWound.y, 0}, AxisAll, 0.2f));
+  tool.child(0).setActive(true);
+  invoke("onComplete", kSqueezeSeconds);
+}
+
+void DragCreame::onComplete() {
+  Particles->setActive(true);
+  handOver(gameObject(), *Blanket, 0, 0.5f, 1);
+}
+
+void DragCreame::DestroyObect() { engine().destroy(gameObject()); }
+
+void DragCreame::bind(Binder<DragCreame>& b) {
+  b.field("screenPoint", &DragCreame::screenPoint);
+  b.field("offset", &DragCreame::offset);
+  b.field("Wound", &DragCreame::Wound);
+  b.field("Blanket", &DragCreame::Blanket);
+  b.field("Pointer", &DragCreame::Pointer);
+  b.field("Particles", &DragCreame::Particles);
+  b.field("isDrag", &DragCreame::isDrag);
+  b.field("isCollide", &DragCreame::isCollide);
+  b.method("onComplete", &DragCreame::onComplete);
+  b.method("DestroyObect", &DragCreame::DestroyObect);
+}
+
+SW_REGISTER_COMPONENT(DragCreame);
+
+}  // namespace sw

@@ -1,0 +1,100 @@
+#include "tools/SurgicalPicker.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace sw {
+
+using namespace tool_steps;
+
+bool SurgicalPicker::sceneReady() {
+  return scene_.ok([this] {
+    if (!hasChildren(*this, "Pins", Pins, 1)) return false;
+    GameObject& pins = *Pins;
+    if (!hasChildren(*this, "Tray", Tray, pins.childCount())) return false;
+    // A pin that is not there at the start can never be taken, so the tray never fills.
+    for (int k = 0; k < pins.childCount(); ++k) {
+      if (pins.child(k).activeSelf()) continue;
+      log(className() + " on \"" + gameObject().name() + "\": pin " + std::to_string(k) +
+          " is inactive from the start; the tool will not finish");
+      return false;
+    }
+    return extraSceneFacts();
+  });
+}
+
+void SurgicalPicker::start() { sceneReady(); }
+
+void SurgicalPicker::onPointerDown() {
+  if (isDone) return;
+  GameObject& tool = gameObject();
+  const Poses p = poses();
+  turnTo(tool, p.pickUpZ, kTurnSeconds);
+  heldMarker().setActive(true);
+  takeUp(*this, model_, screenPoint, offset);
+  slideX(*Tray, p.trayInX, kTraySeconds);
+}
+
+// No latch: one drag event may take a pin and drop it, when the tip covers pin and tray.
+void SurgicalPicker::onPointerDrag() {
+  if (isDone) return;
+  GameObject& tool = gameObject();
+  model_.follow(tool, offset);
+  if (!sceneReady()) return;
+  GameObject& tip = *pickerCollider;
+  GameObject& pins = *Pins;
+  for (int k = 0; k < pins.childCount(); ++k) {
+    GameObject& pin = pins.child(k);
+    if (holdingPin() || !pin.activeSelf()) {
+      // The indices after the last drop would find the tray again: stop at the finish.
+      if (ToolModel::overlaps(tip, *Tray) && drop()) return;
+    } else if (ToolModel::overlaps(tip, pin)) {
+      take(pin, k);
+    }
+  }
+}
+
+void SurgicalPicker::take(GameObject& pin, int k) {
+  pin.setActive(false);
+  PickerAfterPick->setActive(true);
+  count += 1;
+  tookPin(k);
+  showOwnPicture(gameObject(), false);
+}
+
+bool SurgicalPicker::drop() {
+  Tray->child(count - 1).setActive(true);
+  PickerAfterPick->setActive(false);
+  const bool last = count == Pins->childCount();
+  if (last) {
+    isDone = true;
+    onComplete();
+  }
+  showOwnPicture(gameObject(), true);
+  return last;
+}
+
+void SurgicalPicker::onPointerUp() {
+  if (isDone) return;
+  GameObject& tool = gameObject();
+  const Poses p = poses();
+  heldMarker().setActive(false);
+  if (p.restScale > 0) tool.setLocalScale({p.restScale, p.restScale, p.restScale});
+  turnTo(tool, p.releaseZ, kTurnSeconds);
+  returnTo(tool, p.home);
+  setOwnHint(*this, true);
+  slideX(*Tray, kTrayOutX, kTraySeconds);
+}
+
+void SurgicalPicker::slideOutFor(GameObject& next, float nextX) {
+  slideX(*Tray, kSlideOutX, kSlideSeconds);
+  handOver(gameObject(), next, nextX, kSlideSeconds, kSlideSeconds);
+}
+
+void SurgicalPicker::DestroyObect() {
+  engine().destroy(*Tray);
+  engine().destroy(gameObject());
+}
+
+}  // namespace sw
