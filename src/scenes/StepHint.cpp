@@ -1,7 +1,9 @@
 #include "scenes/StepHint.h"
 
 #include "platform/components/BoxCollider.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/input/PointerInput.h"
 
 namespace sw {
 
@@ -12,11 +14,18 @@ bool StepHint::ready(const GameObject& object) {
 }
 
 void StepHint::update() {
+  if (Hint.id().isNull() || Zone.id().isNull()) {
+    // A scene fault, checked every frame: say it once and stop rather than fill the log.
+    log(std::string("StepHint on \"") + gameObject().name() + "\": " + (Hint.id().isNull() ? "Hint" : "Zone") +
+        " is not set");
+    setEnabled(false);
+    return;
+  }
   GameObject* hint = Hint.get();
   const GameObject* zone = Zone.get();
   if (!hint || !zone) {
-    // Checked every frame, so say it once and stop rather than fill the log.
-    log(std::string("StepHint on \"") + gameObject().name() + "\": " + (hint ? "Zone" : "Hint") + " is missing");
+    // The step's target or the hint was destroyed with its part of the treatment: done.
+    if (hint) hint->setActive(false);
     setEnabled(false);
     return;
   }
@@ -24,13 +33,17 @@ void StepHint::update() {
   const GameObject* tool = Tool.get();
   const bool toolReady = Tool.id().isNull() || (tool && ready(*tool));
   const bool due = ready(*zone) && toolReady;
-  if (hint->activeSelf() != due) hint->setActive(due);
+  if (!due || engine().input().isDown()) quiet_ = 0;
+  else quiet_ += deltaTime();
+  const bool show = due && quiet_ >= idleSeconds;
+  if (hint->activeSelf() != show) hint->setActive(show);
 }
 
 void StepHint::bind(Binder<StepHint>& b) {
   b.field("Hint", &StepHint::Hint);
   b.field("Zone", &StepHint::Zone);
   b.field("Tool", &StepHint::Tool);
+  b.field("idleSeconds", &StepHint::idleSeconds);
 }
 
 SW_REGISTER_COMPONENT(StepHint);

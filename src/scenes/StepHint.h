@@ -5,10 +5,15 @@
 // and, when `Tool` is set, the tool that must get there is ready too. Ready: active in the
 // hierarchy, and its box collider enabled when it has one.
 //
+// With `idleSeconds` above 0 the hint waits: it shows only once the step has been due and no
+// finger has been down for that long, and a touch hides it and starts the wait again (the
+// hand that comes to a child who is stuck). At 0 it shows as soon as the step is due.
+//
 // The hint object is activated and deactivated as the step becomes due and stops being due;
 // it starts in whatever state the scene gives it and changes on the first frame. A tool that
-// was set and is gone is never ready. An unset or gone zone or hint logs one line and switches
-// the component off.
+// was set and is gone is never ready. A zone that is gone (the tools destroy themselves when
+// they hand over) ends the hint: it is hidden and the component switches off. An unset zone or
+// hint is a scene fault: one log line, and the component switches off.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
@@ -22,6 +27,7 @@ class StepHint : public Component {
   ObjectRef Hint;  // shown while the step is due
   ObjectRef Zone;  // the step's target
   ObjectRef Tool;  // optional: the tool that must be ready as well
+  float idleSeconds = 0;  // quiet time before the hint shows; 0: at once
 
   void update() override;
 
@@ -29,6 +35,9 @@ class StepHint : public Component {
   static bool ready(const GameObject& object);
 
   static void bind(Binder<StepHint>& b);
+
+ private:
+  float quiet_ = 0;  // seconds the step has been due with no finger down
 };
 
 }  // namespace sw

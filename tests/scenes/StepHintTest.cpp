@@ -11,6 +11,7 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/input/PointerInput.h"
 #include "scenes/StepHint.h"
 
 namespace sw::testing {
@@ -116,21 +117,64 @@ TEST_F(StepHintTest, FollowsTheStepAsItOpensAndCloses) {
   EXPECT_FALSE(hint->activeSelf()) << "a tool that is gone is not ready";
 }
 
-TEST_F(StepHintTest, MissingZoneOrHintLogsOnceAndStops) {
-  StepHint& noZone = hintFor(nullptr, nullptr);
-  engine.step();
-  engine.step();
-  EXPECT_FALSE(noZone.enabled());
-  EXPECT_EQ(logs(), std::vector<std::string>{"StepHint on \"Hints\": Zone is missing"});
+// The hand for a child who is stuck: it comes after the quiet time, a touch sends it away and
+// the wait starts over; a step that stops being due restarts the wait as well.
+TEST_F(StepHintTest, WithIdleSecondsWaitsForAQuietSpellAndATouchRestartsIt) {
+  GameObject& zone = thing("Syringe", true, true, 1);
+  hintFor(&zone, nullptr).idleSeconds = 2;
+  auto seconds = [&](double s) {
+    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.step();
+  };
+  seconds(1.9);
+  EXPECT_FALSE(hint->activeSelf()) << "still waiting";
+  seconds(0.2);
+  EXPECT_TRUE(hint->activeSelf());
 
-  trace.clear();
-  GameObject& zone = thing("Zone", true, true, 1);
-  StepHint& goneHint = hintFor(&zone, nullptr);
-  engine.destroy(*hint);
+  engine.input().pointerDown({10, 10});
+  engine.step();
+  EXPECT_FALSE(hint->activeSelf()) << "a touch sends it away";
+  seconds(3);
+  EXPECT_FALSE(hint->activeSelf()) << "not while the finger is down";
+  engine.input().pointerUp();
+  seconds(1.9);
+  EXPECT_FALSE(hint->activeSelf()) << "the wait starts again at the lift";
+  seconds(0.2);
+  EXPECT_TRUE(hint->activeSelf());
+
+  zone.setActive(false);
+  engine.step();
+  zone.setActive(true);
+  seconds(1);
+  EXPECT_FALSE(hint->activeSelf()) << "a step that comes again waits again";
+}
+
+TEST_F(StepHintTest, UnsetZoneOrHintLogsOnceAndStops) {
+  for (const bool zoneSet : {false, true}) {
+    SCOPED_TRACE(zoneSet ? "no hint" : "no zone");
+    trace.clear();
+    GameObject& zone = thing("Zone", true, true, 1);
+    StepHint& h = hintFor(zoneSet ? &zone : nullptr, nullptr);
+    if (zoneSet) h.Hint = ObjectRef();
+    engine.step();
+    engine.step();
+    EXPECT_FALSE(h.enabled());
+    EXPECT_EQ(logs(), std::vector<std::string>{std::string("StepHint on \"Hints\": ") + (zoneSet ? "Hint" : "Zone") +
+                                               " is not set"});
+  }
+}
+
+// The tools destroy themselves when they hand over: their hints go quietly with them.
+TEST_F(StepHintTest, ZoneDestroyedHidesTheHintWithoutALogLine) {
+  GameObject& zone = thing("Tissue", true, true, 1);
+  StepHint& h = hintFor(&zone, nullptr);
+  engine.step();
+  ASSERT_TRUE(hint->activeSelf());
+  engine.destroy(zone);
   engine.step();
   engine.step();
-  EXPECT_FALSE(goneHint.enabled());
-  EXPECT_EQ(logs(), std::vector<std::string>{"StepHint on \"Hints\": Hint is missing"});
+  EXPECT_FALSE(hint->activeSelf());
+  EXPECT_FALSE(h.enabled());
+  EXPECT_EQ(logs(), std::vector<std::string>{});
 }
 
 }  // namespace
