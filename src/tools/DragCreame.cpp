@@ -49,7 +49,7 @@ void DragCreame::onPointerDrag() {
 
 void DragCreame::onComplete() {
   Particles->setActive(true);
-  handOver(gameObject(), *Blanket, 0, 0.5f, 1);
+  handOver(*this, *Blanket, 0, 0.5f, 1);
 }
 
 void DragCreame::DestroyObect() { engine().destroy(gameObject()); }

@@ -79,7 +79,7 @@ void DragOpener::OpenSkin() {
 // The picker may wait inactive off screen: it is activated before it slides in.
 void DragOpener::onComplete() {
   restartBurst(*StarParticle);
-  handOver(gameObject(), *Picker, 0, 0.5f, 1);
+  handOver(*this, *Picker, 0, 0.5f, 1);
 }
 
 void DragOpener::DestroyObect() { engine().destroy(gameObject()); }

@@ -81,7 +81,7 @@ void RubbingTool::leaveFor(GameObject& next, GameObject& stars) {
   GameObject& tool = gameObject();
   restartBurst(stars);
   setSound(tool, false);
-  handOver(tool, next, 0, 0.5f, 1);
+  handOver(*this, next, 0, 0.5f, 1);
 }
 
 void RubbingTool::DestroyObect() { engine().destroy(gameObject()); }

@@ -57,7 +57,7 @@ class RubbingTool : public Component {
   /// sound off.
   void putBack(GameObject& inHand, GameObject& pointers, Vec3 home);
   /// The finish: the stars burst, sound off, `next` comes in over 1 s while the tool leaves
-  /// over 0.5 s; the end of the next tool's slide calls DestroyObect.
+  /// over 0.5 s; DestroyObect follows when the next tool is in place.
   void leaveFor(GameObject& next, GameObject& stars);
   /// Destroys the tool's object.
   void DestroyObect();

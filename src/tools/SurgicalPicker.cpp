@@ -89,7 +89,7 @@ void SurgicalPicker::onPointerUp() {
 
 void SurgicalPicker::slideOutFor(GameObject& next, float nextX) {
   slideX(*Tray, kSlideOutX, kSlideSeconds);
-  handOver(gameObject(), next, nextX, kSlideSeconds, kSlideSeconds);
+  handOver(*this, next, nextX, kSlideSeconds, kSlideSeconds);
 }
 
 void SurgicalPicker::DestroyObect() {

@@ -3,7 +3,7 @@
 // dragged its tip (pickerCollider) takes a pin (the pin goes, PickerAfterPick shows the
 // picker holding it) and drops it over the tray (the next tray picture shows). After the
 // drop of the last pin the picker finishes once: its subclass slides it and the tray out,
-// brings the next tool in, and DestroyObect removes tray and picker when that slide ends.
+// brings the next tool in, and DestroyObect removes tray and picker once it is in place.
 // While held the tray waits at its pick-up place; released, the picker goes home and the
 // tray back to x = -5. Subclasses give the poses and the finish.
 #include "platform/core/Component.h"
@@ -55,8 +55,8 @@ class SurgicalPicker : public Component {
   virtual void tookPin(int /*k*/) {}
   /// The scene facts beyond pins and tray; logs its own line when one is missing.
   virtual bool extraSceneFacts() { return true; }
-  /// Activates `next` and slides it to `nextX` while picker and tray leave to the left; the
-  /// end of the next tool's slide calls DestroyObect on the picker.
+  /// Activates `next` and slides it to `nextX` while picker and tray leave to the left;
+  /// DestroyObect follows when the next tool is in place.
   void slideOutFor(GameObject& next, float nextX);
 
  private:

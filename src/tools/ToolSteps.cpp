@@ -41,10 +41,11 @@ void slideX(GameObject& object, float x, float seconds, const GameObject* callba
   object.engine().tweens().start(object, r);
 }
 
-void handOver(GameObject& tool, GameObject& next, float nextX, float toolSeconds, float nextSeconds) {
+void handOver(Component& tool, GameObject& next, float nextX, float toolSeconds, float nextSeconds) {
   next.setActive(true);
-  slideX(tool, -8, toolSeconds);
-  slideX(next, nextX, nextSeconds, &tool, "DestroyObect");
+  slideX(tool.gameObject(), -8, toolSeconds);
+  slideX(next, nextX, nextSeconds);
+  tool.invoke("DestroyObect", nextSeconds);
 }
 
 void restartBurst(GameObject& particles) {

@@ -30,8 +30,10 @@ void returnTo(GameObject& tool, Vec3 home);
 void slideX(GameObject& object, float x, float seconds, const GameObject* callbackTarget = nullptr,
             const char* callback = nullptr);
 /// The end of a chain: `next` is activated and slides to `nextX` while the tool slides out
-/// to x = -8, both linear; the end of the next tool's slide calls DestroyObect on the tool.
-void handOver(GameObject& tool, GameObject& next, float nextX, float toolSeconds, float nextSeconds);
+/// to x = -8, both linear; when the next tool's slide is over, the tool's DestroyObect runs.
+/// That is a delayed call of the tool's own, not the slide's end: the next tool's pick-up
+/// stops its slide, and a child who grabs it early must not leave the old tool behind.
+void handOver(Component& tool, GameObject& next, float nextX, float toolSeconds, float nextSeconds);
 /// A reward burst: deactivate, then activate, so that running particles start again.
 void restartBurst(GameObject& particles);
 /// Sound on and off through the object's audio source. An object without one has no sound

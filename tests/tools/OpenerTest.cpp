@@ -1,6 +1,7 @@
 // DragOpener played with the finger through both of its uses: the first sets retractor 0 and
 // brings the opener home, the second sets retractor 1, spreads the opening and hands over to
-// the picker; let go away it goes home; a scene without its two retractors says so once.
+// the picker, which may be grabbed before it is in place; let go away it goes home; a scene
+// without its two retractors says so once.
 #include <gtest/gtest.h>
 
 #include "InjectionToolWorld.h"
@@ -118,6 +119,26 @@ TEST_F(OpenerTest, TwoUsesSetBothRetractorsThenTheMouthOpensAndThePickerComes) {
   EXPECT_NEAR(picker->position().x, 0, 1e-4f);
   EXPECT_FALSE(openerRef.get()) << "destroyed when the picker is in place";
   EXPECT_EQ(burst->starts, 1);
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(OpenerTest, APickerGrabbedBeforeItIsInPlaceStillSeesTheOpenerGo) {
+  build();
+  pickUp();
+  openerTo(kFirstPointer);
+  release();
+  seconds(1);
+  pickUp();
+  openerTo(DragOpener::kSecondPointer);
+  release();
+  seconds(1.8);
+  ASSERT_TRUE(picker->activeSelf());
+  ToolModel::takeFromTweens(*picker);  // what the picker's own pick-up does to its slide
+  const float x = picker->position().x;
+  const ObjectRef openerRef = opener->ref();
+  seconds(1);
+  EXPECT_EQ(picker->position().x, x) << "the finger has the picker, not the slide";
+  EXPECT_FALSE(openerRef.get()) << "destroyed all the same";
   EXPECT_TRUE(errors().empty());
 }
 
