@@ -275,6 +275,7 @@ TEST_F(RubbingChain, TissueMovesThePointerToSpotOneThenBringsTheCottonBudAndLeav
   EXPECT_FALSE(pointers_->child(0).activeSelf());
   EXPECT_TRUE(pointers_->child(1).activeSelf());
   EXPECT_FALSE(pbar->activeSelf()) << "hidden until the next drag event";
+  const ObjectRef toolRef = tool->ref(), waterRef = holder->ref();
   cleanSpot(1);
   EXPECT_TRUE(rubber->isDone);
   EXPECT_FALSE(pointers_->child(1).activeSelf());
@@ -282,8 +283,6 @@ TEST_F(RubbingChain, TissueMovesThePointerToSpotOneThenBringsTheCottonBudAndLeav
   EXPECT_EQ(burst->starts, 1);
   EXPECT_FALSE(soundOn());
   ASSERT_TRUE(next->activeSelf());
-
-  const ObjectRef toolRef = tool->ref(), waterRef = holder->ref();
   EXPECT_FALSE(waterRef.get()) << "the water spots go";
   hold(10);
   release();  // a finished tool ignores the finger
@@ -306,11 +305,11 @@ TEST_F(RubbingChain, DirtCleanerKeepsTheBarUpAndWalksItsOnePointerOverThreeSpots
     expectNear(pointers_->child(0).position(), kSpotAt[i + 1], "pointer on the next spot");
     EXPECT_FALSE(rubber->isDone);
   }
+  const ObjectRef toolRef = tool->ref(), dirtRef = holder->ref(), pointersRef = pointers_->ref();
   cleanSpot(2);
   EXPECT_TRUE(rubber->isDone);
   EXPECT_FALSE(pbar->activeSelf());
   EXPECT_EQ(burst->starts, 1);
-  const ObjectRef toolRef = tool->ref(), dirtRef = holder->ref(), pointersRef = pointers_->ref();
   EXPECT_FALSE(dirtRef.get());
   EXPECT_FALSE(pointersRef.get());
   ASSERT_TRUE(next->activeSelf());
@@ -343,10 +342,10 @@ TEST_F(RubbingChain, TissueJumpsBackIntoItsBoxAndTheBoxLeavesWithItForTheBandage
   pickUp();
   cleanSpot(0);
   EXPECT_TRUE(pointers_->child(1).activeSelf());
+  const ObjectRef boxRef = box->ref(), tissueRef = tool->ref(), pointersRef = pointers_->ref();
   cleanSpot(1);
   EXPECT_TRUE(rubber->isDone);
   EXPECT_TRUE(stars->activeSelf());
-  const ObjectRef boxRef = box->ref(), tissueRef = tool->ref(), pointersRef = pointers_->ref();
   EXPECT_FALSE(pointersRef.get()) << "the spot pointers go";
   ASSERT_TRUE(next->activeSelf());
   release();
