@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
 #include "session/AvatarandLevelScript.h"
 #include "session/GameManager.h"
@@ -31,6 +32,18 @@ void TreatmentController::startScene(const ObjectRef& loading, std::string_view 
   scene_start::playTitleBanner(*this, title);
 }
 
+void TreatmentController::showPatient(const ObjectRef& patients, std::string_view field) {
+  need(patients, field).child(GameManager::Instance(engine()).characterID).setActive(true);
+}
+
+void TreatmentController::update() {
+  if (!engine().input().backPressed()) return;
+  const ObjectRef* popUp = backPopUpForKey();
+  if (!popUp) return;
+  const bool open = need(*popUp, "BackPopUp").activeSelf();
+  engine().callMethod(*this, open ? "hideBackPopUp" : "showBackPopUp");
+}
+
 void TreatmentController::showPopUp(const ObjectRef& backPopUp) { need(backPopUp, "BackPopUp").setActive(true); }
 void TreatmentController::hidePopUp(const ObjectRef& backPopUp) { need(backPopUp, "BackPopUp").setActive(false); }
 
@@ -38,6 +51,15 @@ void TreatmentController::leaveTo(std::string_view scene) {
   GameManager::Instance(engine()).ToolCounter = 0;
   engine().scenes().loadScene(scene);
 }
+
+void TreatmentController::leaveTo(int buildIndex) {
+  GameManager::Instance(engine()).ToolCounter = 0;
+  engine().scenes().loadScene(buildIndex);
+}
+
+void TreatmentController::goBackTo(std::string_view scene) { engine().scenes().loadScene(scene); }
+
+bool TreatmentController::inScene(std::string_view scene) const { return engine().scenes().currentName() == scene; }
 
 int TreatmentController::advanceToolCounter() {
   GameManager& session = GameManager::Instance(engine());

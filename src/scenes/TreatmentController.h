@@ -1,11 +1,14 @@
 #pragma once
 // What every treatment scene's controller does the same way, written once:
-//   - the start step: the scene-start event, the ad loading panel, the title banner;
-//   - the back pop-up on and off, and leaving the scene (tool progress back to 0);
+//   - the start step: the scene-start event, the ad loading panel, the title banner, the
+//     chosen patient;
+//   - the back pop-up on and off, the back key that opens and closes it, and leaving the
+//     scene (with or without putting tool progress back to 0);
 //   - the show-next-tool step over the controller's tool groups (GameManager.ToolCounter);
 //   - the finish: the next button with balloons;
 //   - the level award behind the next button, with its continuation called at once or 3.1 s
-//     later when the level reached a rank target.
+//     later when the level reached a rank target, and the continuation itself (by scene name
+//     or build index).
 // A controller derives from this class, keeps its own public fields (the scene names them)
 // and calls these steps from its entry points. The list and part lookups are public so that
 // the relay components of the animations can use them too.
@@ -31,6 +34,10 @@ class TreatmentController : public Component {
   /// The stored level never rises above this.
   static constexpr int kTopLevel = 32;
 
+  /// The back key: closes the scene's back pop-up when it is open, otherwise opens it, through
+  /// the controller's own showBackPopUp / hideBackPopUp as its buttons would.
+  void update() override;
+
   // --- lookups -----------------------------------------------------------------------------
   /// The object behind a reference field; throws naming the field when it is unset or gone.
   static GameObject& need(const ObjectRef& ref, std::string_view field);
@@ -54,12 +61,23 @@ class TreatmentController : public Component {
   /// Start step, first half: logs the loaded scene's name, activates the ad loading panel
   /// and plays the title banner with `title`, exactly as given.
   void startScene(const ObjectRef& loading, std::string_view title);
+  /// The chosen patient: activates child GameManager.characterID of `patients`.
+  void showPatient(const ObjectRef& patients, std::string_view field);
+
+  /// The scene's back pop-up for the back key. A controller that returns none (the default)
+  /// leaves the back key alone.
+  virtual const ObjectRef* backPopUpForKey() const { return nullptr; }
 
   /// The back pop-up's two buttons.
   static void showPopUp(const ObjectRef& backPopUp);
   static void hidePopUp(const ObjectRef& backPopUp);
-  /// Leaves the treatment: tool progress back to 0, then the scene by name.
+  /// Leaves the treatment: tool progress back to 0, then the scene by name or build index.
   void leaveTo(std::string_view scene);
+  void leaveTo(int buildIndex);
+  /// Leaves for `scene` and keeps tool progress as it is.
+  void goBackTo(std::string_view scene);
+  /// Whether the loaded scene is the one named (scenes that share a controller differ so).
+  bool inScene(std::string_view scene) const;
 
   /// Show-next-tool step: logs "show tool number = N" with ToolCounter before the increment,
   /// raises ToolCounter, hides group ToolCounter - 1 and shows group ToolCounter.
