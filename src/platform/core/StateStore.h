@@ -8,6 +8,7 @@
 //   session = GameManager{};   // a fresh session, every field at its start value
 #include <memory>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -21,11 +22,12 @@ class StateStore {
     while (!entries_.empty()) entries_.pop_back();
   }
 
-  /// The object of type T, made now when there is none yet.
-  template <class T>
-  T& get() {
+  /// The object of type T, made now from `args` when there is none yet (the arguments of a
+  /// later call are not used).
+  template <class T, class... Args>
+  T& get(Args&&... args) {
     if (void* p = find(typeid(T))) return *static_cast<T*>(p);
-    auto made = std::make_unique<T>();
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
     T& object = *made;
     entries_.push_back(Entry{typeid(T), Owned(made.release(), [](void* p) { delete static_cast<T*>(p); })});
     return object;
