@@ -25,7 +25,7 @@ Engine::Engine()
 Engine::~Engine() {
   // Every handle of this engine reads as missing from here on, also in the destructors below.
   EngineTable::remove(entry_.id);
-  // Tear down without running game steps: the process is ending, nothing may call out.
+  // Tear down without running game steps: nothing may call out of an engine that is going.
   routines_.clear();
   invokes_.clear();
   for (auto& slot : objects_) slot.object.reset();
