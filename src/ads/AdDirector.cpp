@@ -13,26 +13,18 @@
 
 namespace sw {
 
-AdDirector::~AdDirector() {
-  // The class-wide instance must never outlive the component (or its engine) it names.
-  const ComponentRef self = ref();
-  if (instance.raw().engine() == self.engine() && instance.raw().id() == self.id()) instance = Ref<AdDirector>();
-}
-
 AdDirector* AdDirector::Instance(Engine& engine) {
-  if (AdDirector* a = instance.get(); a && &a->engine() == &engine) return a;
+  if (AdDirector* a = engine.singletons().get<AdDirector>()) return a;
   AdDirector* found = engine.findObjectOfType<AdDirector>();
   if (found) {
-    instance = Ref<AdDirector>(found);
+    engine.singletons().claim(*found);
     found->gameObject().markSurvivesSceneLoad();
   }
   return found;
 }
 
 void AdDirector::awake() {
-  AdDirector* registered = instance.get();
-  if (!registered || registered == this) {
-    instance = Ref<AdDirector>(this);
+  if (engine().singletons().claim(*this)) {
     applyConfiguredIds();
     initializeAds();
     gameObject().markSurvivesSceneLoad();
@@ -45,6 +37,35 @@ void AdDirector::awake() {
     EnableCustomBanner = false;
     EnableCustomIcon = false;
   }
+}
+
+// --- banner state ----------------------------------------------------------------------------
+
+namespace {
+
+BannerState bannerStateOf(bool opened, bool hidden) {
+  if (hidden) return opened ? BannerState::AllHiddenLoaded : BannerState::AllHidden;
+  return opened ? BannerState::NetworkLoaded : BannerState::Open;
+}
+
+}  // namespace
+
+bool AdDirector::isBannerOpened() const {
+  return bannerState_ == BannerState::NetworkLoaded || bannerState_ == BannerState::AllHiddenLoaded;
+}
+
+bool AdDirector::isHideAllBanner() const {
+  return bannerState_ == BannerState::AllHidden || bannerState_ == BannerState::AllHiddenLoaded;
+}
+
+void AdDirector::setBannerOpened(bool opened) { bannerState_ = bannerStateOf(opened, isHideAllBanner()); }
+
+void AdDirector::setHideAllBanner(bool hidden) { bannerState_ = bannerStateOf(isBannerOpened(), hidden); }
+
+void AdDirector::setCustomContent(bool on) {
+  EnableCustomCP = on;
+  EnableCustomIcon = on;
+  EnableCustomBanner = on;
 }
 
 void AdDirector::applyConfiguredIds() {
@@ -180,7 +201,7 @@ void AdDirector::RequestBanner() {
 }
 
 void AdDirector::ShowBanner() {
-  isHideAllBanner = false;
+  setHideAllBanner(false);
   if (!bannerView) {
     RequestBanner();
     return;
@@ -193,7 +214,7 @@ void AdDirector::ShowBanner() {
 void AdDirector::HideBanner() { dropBanner(); }
 
 void AdDirector::HideAllBanner() {
-  isHideAllBanner = true;
+  setHideAllBanner(true);
   dropBanner();
   if (RemoteAds* r = remoteAds("HideCustomBanner")) r->HideCustomBanner();
 }
@@ -221,7 +242,7 @@ void AdDirector::ShowCustomBanner() {
   if (!EnableCustomBanner) return;
   if (!isBannerShowed && bannerView) dropBanner();
   isBannerShowed = false;
-  isBannerOpened = false;
+  setBannerOpened(false);
   if (RemoteAds* r = remoteAds("ShowCustomBanner")) r->ShowCustomBanner();
 }
 
@@ -232,11 +253,11 @@ void AdDirector::HandleAdFailedToLoad(const std::string& message) {
   const bool bannersDownloaded = r && r->isBannerOn;
   if (EnableCustomBanner && bannersDownloaded) {
     log("CustomBannerCall");
-    isBannerOpened = false;
+    setBannerOpened(false);
     isBannerShowed = true;
     ShowCustomBanner();
   }
-  if (bannersDownloaded || isHideAllBanner) return;
+  if (bannersDownloaded || isHideAllBanner()) return;
   log("AdmobBannerCall");
   dropBanner();
   ShowBanner();
@@ -245,7 +266,7 @@ void AdDirector::HandleAdFailedToLoad(const std::string& message) {
 void AdDirector::HandleAdLoaded() {
   log("BannerLoaded");
   if (EnableCustomBanner) {
-    isBannerOpened = true;
+    setBannerOpened(true);
     parkBanner();
     HideCustomBanner();
   }
@@ -511,8 +532,8 @@ void AdDirector::bind(Binder<AdDirector>& b) {
   b.field("EnableCustomCP", &AdDirector::EnableCustomCP);
   b.field("EnableCustomBanner", &AdDirector::EnableCustomBanner);
   b.field("EnableCustomIcon", &AdDirector::EnableCustomIcon);
-  b.field("isBannerOpened", &AdDirector::isBannerOpened);
-  b.field("isHideAllBanner", &AdDirector::isHideAllBanner);
+  b.property("isBannerOpened", &AdDirector::isBannerOpened, &AdDirector::setBannerOpened);
+  b.property("isHideAllBanner", &AdDirector::isHideAllBanner, &AdDirector::setHideAllBanner);
   b.field("noAd", &AdDirector::noAd);
   b.field("nimbusAdID", &AdDirector::nimbusAdID);
   b.field("adColonyAppID", &AdDirector::adColonyAppID);

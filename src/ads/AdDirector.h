@@ -1,13 +1,14 @@
 #pragma once
 // The one component through which the game reaches the ad network, the analytics client and
-// the remote settings. It sits on an object of the first scene, registers itself as the
-// process-wide instance when it is created and survives every scene load; a copy brought by
-// a scene loaded again logs "AdDirector: != instance" and destroys its own object.
+// the remote settings. It sits on an object of the first scene, takes its engine's AdDirector
+// slot when it wakes (Singletons.h) and survives every scene load; a copy brought by a scene
+// loaded again logs "AdDirector: != instance" and destroys its own object.
 //
 // This file holds the manager's core: its configuration, registration, analytics events,
 // the more-games and rate links, remote settings and reachability. The network ads
 // (banner, interstitials, rewarded video and their events) act on the fields below and are
-// set up from initializeAds().
+// set up from initializeAds(). The banner state is this component's own; RemoteAds asks it
+// through the banner-state methods.
 #include <array>
 #include <memory>
 #include <string>
@@ -37,6 +38,16 @@ struct EnumNames<GameAccount> {
   static constexpr std::array names{"ZIRKA", "TAMBERLY", "ZIRKA3D", "PIPPINWOOD"};
 };
 
+/// Where the banners stand. Two facts make it up: a network banner has loaded while custom
+/// banners are on, so the custom banner stays off (the scene field isBannerOpened), and every
+/// banner is hidden on request (isHideAllBanner); either can change without the other.
+enum class BannerState : uint8_t {
+  Open,             // the custom banner may take the place
+  NetworkLoaded,    // a network banner loaded; the custom banner stays off
+  AllHidden,        // every banner hidden on request
+  AllHiddenLoaded,  // hidden on request after a network banner had loaded
+};
+
 // Ad objects of the ad network; defined with the network.
 class AdBannerView;
 class AdInterstitial;
@@ -60,9 +71,6 @@ class AdDirector : public Component {
   static constexpr float kRewardDelay = 0.3f;
   /// The object of the surgery-selection screen that grants the video's reward.
   static constexpr const char* kStageSelectionObject = "MainScript";
-
-  /// The registered instance (unset before the first one is created).
-  static inline Ref<AdDirector> instance;
 
   std::shared_ptr<AdBannerView> bannerView;           // current network banner, or none
   std::shared_ptr<AdInterstitial> interstitial;       // unit gPInterstitialID
@@ -90,8 +98,6 @@ class AdDirector : public Component {
   bool EnableCustomCP = false;
   bool EnableCustomBanner = false;
   bool EnableCustomIcon = false;
-  bool isBannerOpened = false;
-  bool isHideAllBanner = false;
   ObjectRef noAd;
   std::string nimbusAdID;
   std::string adColonyAppID;
@@ -102,12 +108,23 @@ class AdDirector : public Component {
   std::string sceneNumber;  // placement label of the latest interstitial request
   bool isBannerShowed = false;
 
-  ~AdDirector() override;
-
   /// The registered instance of this engine. When none is registered, the first active
   /// AdDirector of the loaded scenes is registered (and kept across scene loads); nullptr
   /// when there is none.
   static AdDirector* Instance(Engine& engine);
+
+  // --- banner state (its one owner; RemoteAds asks through these) --------------------------
+  BannerState bannerState() const { return bannerState_; }
+  /// A network banner loaded while custom banners were on (the scene field isBannerOpened).
+  bool isBannerOpened() const;
+  void setBannerOpened(bool opened);
+  /// Every banner is hidden on request (the scene field isHideAllBanner).
+  bool isHideAllBanner() const;
+  void setHideAllBanner(bool hidden);
+  /// The custom banner was asked for: banners are no longer hidden on request.
+  void cancelHideAll() { setHideAllBanner(false); }
+  /// Switches the custom offer, banner and icon on or off together (the remote switch).
+  void setCustomContent(bool on);
 
   /// Logs one analytics event of that name, without parameters.
   void LogEvent(std::string eventString);
@@ -201,6 +218,7 @@ class AdDirector : public Component {
   bool requestPlacement(int adType, std::string sceneNum);
 
   int pendingAdType_ = 0;  // the ad type handed to the next showAd
+  BannerState bannerState_ = BannerState::Open;
 };
 
 }  // namespace sw

@@ -1,7 +1,6 @@
 #pragma once
 // The facade scene scripts call for network ads: AdDirector's operations with the fixed
-// placement labels "Interstitial" and "CP". One per process, made on first use.
-#include <memory>
+// placement labels "Interstitial" and "CP". A plain object, one per engine, made on first use.
 
 namespace sw {
 
@@ -9,26 +8,26 @@ class Engine;
 
 class AdsCalling {
  public:
-  /// The one facade, created on the first call.
-  static AdsCalling& Instance();
+  /// The facade of the game that `engine` runs, made on the first call.
+  static AdsCalling& Instance(Engine& engine);
 
+  explicit AdsCalling(Engine& engine) : engine_(engine) {}
   AdsCalling(const AdsCalling&) = delete;
   AdsCalling& operator=(const AdsCalling&) = delete;
 
-  /// Each acts on AdDirector::Instance of `engine`; without one they do nothing but log.
-  void ShowBanner(Engine& engine);
-  /// Destroys the network banner, as AdDirector's HideBanner does.
-  void HideBanner(Engine& engine);
-  void ShowInterstitial(Engine& engine);
-  void ShowCrossPromotion(Engine& engine);
-  void ShowRewardBasedVideo(Engine& engine);
+  /// Each acts on AdDirector::Instance of the engine; without one they do nothing but log.
+  void ShowBanner();
+  /// Destroys the network banner (AdDirector's HideBanner).
+  void HideBanner();
+  void ShowInterstitial();
+  void ShowCrossPromotion();
+  void ShowRewardBasedVideo();
 
   static constexpr const char* kInterstitialLabel = "Interstitial";
   static constexpr const char* kCrossPromoLabel = "CP";
 
  private:
-  AdsCalling() = default;
-  static inline std::unique_ptr<AdsCalling> instance;
+  Engine& engine_;
 };
 
 }  // namespace sw

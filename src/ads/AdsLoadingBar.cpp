@@ -6,8 +6,8 @@
 namespace sw {
 
 void AdsLoadingBar::start() {
-  if (showCrossPromo) AdsCalling::Instance().ShowCrossPromotion(engine());
-  else AdsCalling::Instance().ShowInterstitial(engine());
+  if (showCrossPromo) AdsCalling::Instance(engine()).ShowCrossPromotion();
+  else AdsCalling::Instance(engine()).ShowInterstitial();
 }
 
 void AdsLoadingBar::HideLoading() { gameObject().setActive(false); }

@@ -131,31 +131,9 @@ json FieldTraits<CpIconData>::write(const CpIconData& r) {
           {"iconGamePackage", r.iconGamePackage}};
 }
 
-// --- calls into AdDirector ------------------------------------------------------------------------
-// The network-ad operations of AdDirector may not be built yet: call them directly when they
-// exist, else by name (when bound), else say so once per call.
+// --- images and their buttons ------------------------------------------------------------------
 
 namespace {
-
-template <class D>
-void directorHideBanner(D& d) {
-  if constexpr (requires { d.HideBanner(); }) {
-    d.HideBanner();
-  } else {
-    // What HideBanner does: destroy the network banner and forget it.
-    if (d.bannerView) d.bannerView->destroy();
-    d.bannerView.reset();
-  }
-}
-
-template <class D>
-void directorShowBanner(D& d) {
-  if constexpr (requires { d.ShowBanner(); }) {
-    d.ShowBanner();
-  } else if (!d.engine().callMethod(d, "ShowBanner")) {
-    d.engine().log("RemoteAds: AdDirector has no ShowBanner; the network banner is not requested");
-  }
-}
 
 UIButton* buttonOf(const Ref<UIImage>& image) {
   UIImage* i = image.get();
@@ -176,16 +154,11 @@ GameObject& objectOf(const Ref<UIImage>& image) { return (*image).gameObject(); 
 
 // --- singleton ------------------------------------------------------------------------------------
 
-RemoteAds::~RemoteAds() {
-  const ComponentRef self = ref();
-  if (instance.raw().engine() == self.engine() && instance.raw().id() == self.id()) instance = Ref<RemoteAds>();
-}
-
 RemoteAds* RemoteAds::Instance(Engine& engine) {
-  if (RemoteAds* r = instance.get(); r && &r->engine() == &engine) return r;
+  if (RemoteAds* r = engine.singletons().get<RemoteAds>()) return r;
   RemoteAds* found = engine.findObjectOfType<RemoteAds>();
   if (found) {
-    instance = Ref<RemoteAds>(found);
+    engine.singletons().claim(*found);
     found->gameObject().markSurvivesSceneLoad();
   }
   return found;
@@ -203,12 +176,10 @@ int RemoteAds::bannerPosition() const {
 void RemoteAds::awake() {
   if (auto* canvas = getComponent<Canvas>())
     canvas->referenceResolution = portrait() ? Vec2{900, 1600} : Vec2{1600, 900};
-  RemoteAds* registered = instance.get();
-  if (registered && registered != this && &registered->engine() == &engine()) {
+  if (!engine().singletons().claim(*this)) {
     engine().destroy(gameObject());
     return;
   }
-  instance = Ref<RemoteAds>(this);
   gameObject().markSurvivesSceneLoad();
   if (const GameConfig* config = engine().services().config) {
     auto fill = [config](std::string& field, const char* path) {
@@ -236,11 +207,7 @@ void RemoteAds::start() {
 void RemoteAds::ResponseGetFunc() {
   const RemoteSettings* remote = engine().services().remote;
   const bool on = remote ? remote->getBool("EnableCustomCp", true) : true;
-  if (AdDirector* d = director()) {
-    d->EnableCustomCP = on;
-    d->EnableCustomIcon = on;
-    d->EnableCustomBanner = on;
-  }
+  if (AdDirector* d = director()) d->setCustomContent(on);
   if (on) startCoroutine("IconResponseGet");
 }
 
@@ -282,7 +249,7 @@ void RemoteAds::applyPicture(UIImage* image, Download& d, Vec2 cut, Vec2 pivot, 
     log("RemoteAds: picture of " + package + " not usable: " + error);
     return;
   }
-  auto stored = PictureStore::instance().add(std::move(pixels));
+  auto stored = PictureStore::instance(engine()).add(std::move(pixels));
   image->setOverrideSprite(cutSprite(std::move(stored), static_cast<int>(cut.x), static_cast<int>(cut.y), pivot));
 }
 
@@ -400,10 +367,10 @@ Routine RemoteAds::LoadBanImages() {
   }
   isBannerOn = true;
   AdDirector* ad = director();
-  if (ad && ad->EnableCustomBanner && !isHideBanner && !ad->isHideAllBanner && !ad->isBannerOpened) {
+  if (ad && ad->EnableCustomBanner && !isHideBanner && ad->bannerState() == BannerState::Open) {
     // No network banner is up: drop the failed one and ask for a new one.
-    directorHideBanner(*ad);
-    directorShowBanner(*ad);
+    ad->HideBanner();
+    ad->ShowBanner();
   }
   if (bannerPosition() != 0) MyBanBottom->setActive(true);
   else MyBanTop->setActive(true);
@@ -521,7 +488,7 @@ void RemoteAds::ShowCustomCP() {
   if (Ad_Id < 0 || Ad_Id >= static_cast<int>(CP_images.size())) Ad_Id = 0;
   isFromCp = true;
   HideLoading();
-  if (AdDirector* ad = director(); ad && !ad->isHideAllBanner) directorHideBanner(*ad);
+  if (AdDirector* ad = director(); ad && !ad->isHideAllBanner()) ad->HideBanner();
   for (const auto& image : CP_images) {
     if (!image) continue;
     setImageAndButton(image, false);
@@ -573,7 +540,7 @@ void RemoteAds::onCloseClick() {
       for (int j = 0; j < o.childCount(); ++j) o.child(j).setActive(false);
     }
   }
-  if (AdDirector* ad = director(); ad && !ad->isHideAllBanner) directorShowBanner(*ad);
+  if (AdDirector* ad = director(); ad && !ad->isHideAllBanner()) ad->ShowBanner();
   if (!CP_images.empty()) Ad_Id = (Ad_Id + 1) % static_cast<int>(CP_images.size());
 }
 
@@ -615,8 +582,8 @@ void RemoteAds::hideAllBanners() {
 void RemoteAds::ShowCustomBanner() {
   isHideBanner = false;
   AdDirector* ad = director();
-  if (ad) ad->isHideAllBanner = false;
-  if (isBannerShowing || (ad && ad->isBannerOpened) || !isBannerOn) return;
+  if (ad) ad->cancelHideAll();
+  if (isBannerShowing || (ad && ad->isBannerOpened()) || !isBannerOn) return;
   startCoroutine("ChangeBanImage");
 }
 
@@ -624,7 +591,7 @@ Routine RemoteAds::ChangeBanImage() {
   while (true) {
     {
       AdDirector* ad = director();
-      if ((ad && ad->isHideAllBanner) || isHideBanner) co_return;
+      if ((ad && ad->isHideAllBanner()) || isHideBanner) co_return;
     }
     isBannerShowing = true;
     if (ChangingBan.empty() || BanSortedData.empty()) co_return;  // nothing to rotate
@@ -641,11 +608,11 @@ Routine RemoteAds::ChangeBanImage() {
     Ban_ID = (Ban_ID + 1) % static_cast<int>(ChangingBan.size());
     co_await WaitSeconds{refresh};
     AdDirector* ad = director();
-    if ((ad && ad->isHideAllBanner) || isHideBanner) co_return;
+    if ((ad && ad->isHideAllBanner()) || isHideBanner) co_return;
     if (ad) {
       // A new network banner at every change: it takes over again once one loads.
-      directorHideBanner(*ad);
-      directorShowBanner(*ad);
+      ad->HideBanner();
+      ad->ShowBanner();
     }
   }
 }

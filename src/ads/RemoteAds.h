@@ -5,9 +5,9 @@
 // another, each followed by its pictures one at a time) and rotated by priority. Also the
 // loading overlay and touch blocker shown before every interstitial.
 //
-// Sits on the first scene's full-screen canvas; registers itself as the process-wide
-// instance when created and survives every scene load. A copy brought by a scene loaded
-// again destroys its own object.
+// Sits on the first scene's full-screen canvas; takes its engine's RemoteAds slot when it
+// wakes (Singletons.h) and survives every scene load. A copy brought by a scene loaded again
+// destroys its own object. The banner state belongs to AdDirector, which this asks.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +30,6 @@ class BoxCollider;
 class Download;
 class UIImage;
 class UIText;
-
 
 /// What the pictures are made from: a prefab by name, or an object of the scene to copy (kept
 /// inactive there so that it never shows; its copies are made active). Written as a prefab
@@ -80,9 +79,6 @@ class RemoteAds : public Component {
   static constexpr int kBannerPortraitW = 737, kBannerPortraitH = 116;
   static constexpr int kBannerLandscapeW = 1357, kBannerLandscapeH = 90;
   static constexpr int kIconSize = 512;
-
-  /// The registered instance.
-  static inline Ref<RemoteAds> instance;
 
   std::vector<CPData> cpDataObj;
   std::vector<CpBanData> BanDataObj;
@@ -135,8 +131,6 @@ class RemoteAds : public Component {
   bool isIconOn = false;
   bool isBannerOn = false;
   bool isFromCp = false;
-
-  ~RemoteAds() override;
 
   /// The registered instance of this engine; when none is, the first active RemoteAds of
   /// the loaded scenes is registered and kept across scene loads. Null when there is none.

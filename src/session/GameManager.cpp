@@ -1,47 +1,56 @@
 #include "session/GameManager.h"
 
+#include <array>
 #include <type_traits>
 
+#include "platform/core/Engine.h"
 #include "platform/headless/SessionFields.h"
 
 namespace sw {
 
-GameManager& GameManager::Instance() {
-  static GameManager session;
-  return session;
-}
+GameManager& GameManager::Instance(Engine& engine) { return engine.services().state.get<GameManager>(); }
 
-GameManager& GameManager::Instance(Engine&) { return Instance(); }
+std::span<const GameManager::Field> GameManager::fields() {
+  static constexpr std::array<Field, 12> list{{
+      {"characterID", &GameManager::characterID},
+      {"ToolCounter", &GameManager::ToolCounter},
+      {"injection_Counter", &GameManager::injection_Counter},
+      {"stageSelected", &GameManager::stageSelected},
+      {"point", &GameManager::point},
+      {"showRatePopUpInteger", &GameManager::showRatePopUpInteger},
+      {"Cotton", &GameManager::Cotton},
+      {"isMute", &GameManager::isMute},
+      {"NurseRoom_Flag", &GameManager::NurseRoom_Flag},
+      {"DoctorRoom_Flag", &GameManager::DoctorRoom_Flag},
+      {"showAd", &GameManager::showAd},
+      {"Mute", &GameManager::Mute},
+  }};
+  return list;
+}
 
 namespace {
 
-template <class M>
-void addField(SessionFields& fields, const char* name, M GameManager::*member) {
-  if constexpr (std::is_same_v<M, bool>) {
-    fields.addBool(name, [member] { return GameManager::Instance().*member; },
-                   [member](bool v) { GameManager::Instance().*member = v; });
-  } else {
-    fields.addInt(name, [member] { return GameManager::Instance().*member; },
-                  [member](int v) { GameManager::Instance().*member = v; });
-  }
-}
-
-// Every field by name, so that test scripts can set up a session (`session stageSelected 4`).
+// The script reaches the session of the engine it drives, by the names of the list above.
 bool registerFields() {
-  SessionFields& f = SessionFields::instance();
-  addField(f, "characterID", &GameManager::characterID);
-  addField(f, "ToolCounter", &GameManager::ToolCounter);
-  addField(f, "injection_Counter", &GameManager::injection_Counter);
-  addField(f, "stageSelected", &GameManager::stageSelected);
-  addField(f, "point", &GameManager::point);
-  addField(f, "showRatePopUpInteger", &GameManager::showRatePopUpInteger);
-  addField(f, "Cotton", &GameManager::Cotton);
-  addField(f, "isMute", &GameManager::isMute);
-  addField(f, "NurseRoom_Flag", &GameManager::NurseRoom_Flag);
-  addField(f, "DoctorRoom_Flag", &GameManager::DoctorRoom_Flag);
-  addField(f, "showAd", &GameManager::showAd);
-  addField(f, "Mute", &GameManager::Mute);
-  return true;
+  SessionFields& registry = SessionFields::instance();
+  bool ok = true;
+  for (const GameManager::Field& field : GameManager::fields()) {
+    std::visit(
+        [&](auto member) {
+          using M = std::remove_reference_t<decltype(std::declval<GameManager&>().*member)>;
+          if constexpr (std::is_same_v<M, bool>) {
+            ok &= registry.addBool(
+                field.name, [member](Engine& e) { return GameManager::Instance(e).*member; },
+                [member](Engine& e, bool v) { GameManager::Instance(e).*member = v; });
+          } else {
+            ok &= registry.addInt(
+                field.name, [member](Engine& e) { return GameManager::Instance(e).*member; },
+                [member](Engine& e, int v) { GameManager::Instance(e).*member = v; });
+          }
+        },
+        field.member);
+  }
+  return ok;
 }
 
 [[maybe_unused]] const bool sessionFieldsRegistered = registerFields();

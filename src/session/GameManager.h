@@ -1,26 +1,23 @@
 #pragma once
 // The session state that carries the player's choices from scene to scene: patient, room,
-// surgery, tool progress and a few menu flags. One per process, made on first use and never
-// reset as a whole; every field starts at 0 or false when the process starts.
+// surgery, tool progress and a few menu flags. One per engine, kept in the engine's state
+// store and made on first use, so every field starts at 0 or false. The game never resets it
+// as a whole; a fresh session is `GameManager::Instance(engine) = GameManager{}`.
 #include <cstdint>
+#include <span>
+#include <variant>
 
 namespace sw {
 
 class Engine;
 
-class GameManager {
- public:
-  /// The one session object, created on the first call.
-  static GameManager& Instance();
+struct GameManager {
   /// The session of the game that `engine` runs.
   static GameManager& Instance(Engine& engine);
 
-  GameManager(const GameManager&) = delete;
-  GameManager& operator=(const GameManager&) = delete;
-
   int32_t characterID = 0;           // chosen patient (0 or 1), a child index in every scene
   int32_t ToolCounter = 0;           // tool handed out in the current treatment scene
-  int32_t injection_Counter = 0;     // injections finished since the process started
+  int32_t injection_Counter = 0;     // injections finished since the session began
   int32_t stageSelected = 0;         // chosen surgery, from 1
   int32_t point = 0;                 // kept for the old save layout; nothing uses it
   int32_t showRatePopUpInteger = 0;  // next-patient presses in the closing scene
@@ -31,8 +28,13 @@ class GameManager {
   bool showAd = false;               // the main menu has been shown before in this run
   bool Mute = false;                 // background music switched off
 
- private:
-  GameManager() = default;
+  /// One field by name, for the test script's `session FIELD VALUE`.
+  struct Field {
+    const char* name;
+    std::variant<int32_t GameManager::*, bool GameManager::*> member;
+  };
+  /// Every field, in declaration order: the one list the script's session fields come from.
+  static std::span<const Field> fields();
 };
 
 }  // namespace sw

@@ -268,7 +268,7 @@ TEST_F(AdDirectorNetworkTest, BannerLoadShowsItAtItsPositionWithOrWithoutCustomB
     EXPECT_TRUE(d.bannerView->isLoaded());
     EXPECT_EQ(d.bannerView->positionCode(), AdPosition::Bottom) << "not left parked";
     EXPECT_TRUE(d.bannerView->visibleOnScreen());
-    EXPECT_EQ(d.isBannerOpened, custom);
+    EXPECT_EQ(d.isBannerOpened(), custom);
     EXPECT_EQ(promo.isHideBanner, custom) << "the custom banner is hidden only when enabled";
     std::vector<std::string> bannerLines;
     for (const std::string& t : texts("log"))
@@ -315,7 +315,7 @@ TEST_F(AdDirectorNetworkTest, BannerFailingWithDownloadedCustomBannersKeepsItPar
     RemoteAds& promo = makePromo();
     AdDirector& d = makeDirector();
     d.EnableCustomBanner = c.enableCustom;
-    d.isHideAllBanner = c.hideAll;
+    d.setHideAllBanner(c.hideAll);
     promo.isBannerOn = true;
     const auto banner = d.bannerView;
     clearTrace();
@@ -394,13 +394,13 @@ TEST_F(AdDirectorNetworkTest, HideAllBannerHidesBothUntilShowBanner) {
   seconds(0.2);
   const auto banner = d.bannerView;
   d.HideAllBanner();
-  EXPECT_TRUE(d.isHideAllBanner);
+  EXPECT_TRUE(d.isHideAllBanner());
   EXPECT_FALSE(d.bannerView);
   EXPECT_TRUE(banner->destroyed());
   EXPECT_TRUE(promo.isHideBanner);
   clearTrace();
   d.ShowBanner();
-  EXPECT_FALSE(d.isHideAllBanner);
+  EXPECT_FALSE(d.isHideAllBanner());
   ASSERT_TRUE(d.bannerView);
   EXPECT_EQ(events(), std::vector<std::string>{"BannerReqested"});
   seconds(0.2);

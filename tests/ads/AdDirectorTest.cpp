@@ -1,12 +1,15 @@
 // The ad manager's core: one instance for the run, the copy's log line and removal, the
-// offline start, the links built from the settings, remote settings with their defaults.
+// banner state it owns, the offline start, the links built from the settings, remote
+// settings with their defaults.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../session/GameFixture.h"
 #include "ads/AdDirector.h"
+#include "ads/RemoteAds.h"
 #include "platform/core/Registry.h"
 
 namespace sw::testing {
@@ -42,14 +45,14 @@ TEST_F(AdDirectorTest, ASecondCopyLogsAndRemovesItselfAndTheFirstStays) {
   AdDirector& first = director();
   EXPECT_TRUE(first.gameObject().survivesSceneLoad());
   first.sceneNumber = "Interstitial";
-  first.isBannerOpened = true;
+  first.setBannerOpened(true);
   clearTrace();
   load("RoomSelection");
   EXPECT_EQ(texts("log"), std::vector<std::string>{"AdDirector: != instance"});
   EXPECT_EQ(directors(), 1);
   EXPECT_EQ(&director(), &first);
   EXPECT_EQ(first.sceneNumber, "Interstitial");
-  EXPECT_TRUE(first.isBannerOpened);
+  EXPECT_TRUE(first.isBannerOpened());
   EXPECT_EQ(events(), std::vector<std::string>{"RoomSelection"}) << "the scene still logs through the first one";
 }
 
@@ -83,12 +86,114 @@ TEST_F(AdDirectorTest, InstanceFindsAndKeepsAnUnregisteredOne) {
   EXPECT_EQ(AdDirector::Instance(*engine), nullptr);
   GameObject& o = engine->createObject("Ads");
   auto& a = static_cast<AdDirector&>(engine->addComponent(o, *Registry::instance().find("AdDirector"), false));
-  EXPECT_FALSE(AdDirector::instance);
+  EXPECT_EQ(engine->singletons().get<AdDirector>(), nullptr) << "not woken: nothing registered yet";
   EXPECT_EQ(AdDirector::Instance(*engine), &a);
-  EXPECT_EQ(AdDirector::instance.get(), &a);
+  EXPECT_EQ(engine->singletons().get<AdDirector>(), &a);
   EXPECT_TRUE(o.survivesSceneLoad());
+  clearTrace();
+  engine->awakenComponent(a);  // its own awake, after a lookup adopted it: it stays
+  EXPECT_FALSE(logged("AdDirector: != instance"));
+  EXPECT_FALSE(o.destroyed());
   engine->destroy(o);
+  EXPECT_EQ(engine->singletons().get<AdDirector>(), nullptr) << "the slot goes with its component";
   EXPECT_EQ(AdDirector::Instance(*engine), nullptr) << "a destroyed instance is none";
+  AdDirector& next = make();
+  EXPECT_EQ(AdDirector::Instance(*engine), &next) << "the next one to wake takes the free slot";
+  EXPECT_FALSE(logged("AdDirector: != instance"));
+}
+
+TEST_F(AdDirectorTest, TheBannerStateIsOneNamedStateBehindTheSceneFields) {
+  AdDirector& a = make();
+  const ClassInfo& cls = a.classInfo();
+  const FieldInfo* opened = cls.field("isBannerOpened");
+  const FieldInfo* hidden = cls.field("isHideAllBanner");
+  ASSERT_TRUE(opened && hidden);
+  EXPECT_EQ(opened->typeName, "bool");
+  struct Case {
+    bool opened, hidden;
+    BannerState state;
+  };
+  const std::vector<Case> cases = {
+      {false, false, BannerState::Open},
+      {true, false, BannerState::NetworkLoaded},
+      {false, true, BannerState::AllHidden},
+      {true, true, BannerState::AllHiddenLoaded},
+  };
+  struct NoRefs : LoadContext {
+    explicit NoRefs(Engine& e) : e_(e) {}
+    ObjectRef resolve(const std::string& id) override { throw DataError("no object " + id); }
+    Engine& engine() override { return e_; }
+    Engine& e_;
+  } ctx(*engine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.opened) + std::to_string(c.hidden));
+    // As a scene sets them, in either order: each field keeps the other's fact.
+    opened->read(a, c.opened, ctx);
+    hidden->read(a, c.hidden, ctx);
+    EXPECT_EQ(a.bannerState(), c.state);
+    hidden->read(a, c.hidden, ctx);
+    opened->read(a, c.opened, ctx);
+    EXPECT_EQ(a.bannerState(), c.state);
+    EXPECT_EQ(opened->write(a), c.opened) << "dumps read the state back";
+    EXPECT_EQ(hidden->write(a), c.hidden);
+    EXPECT_EQ(a.isBannerOpened(), c.opened);
+    EXPECT_EQ(a.isHideAllBanner(), c.hidden);
+  }
+  EXPECT_THROW(opened->read(a, "yes", ctx), DataError) << "a flag takes true or false";
+  EXPECT_EQ(a.bannerState(), BannerState::AllHiddenLoaded) << "a refused value changes nothing";
+}
+
+TEST_F(AdDirectorTest, BannerCallsMoveTheBannerState) {
+  struct Case {
+    const char* what;
+    BannerState from;
+    bool customBanners;
+    std::function<void(AdDirector&)> call;
+    BannerState to;
+  };
+  const std::vector<Case> cases = {
+      {"a load with custom banners", BannerState::Open, true, [](AdDirector& d) { d.HandleAdLoaded(); },
+       BannerState::NetworkLoaded},
+      {"a load without custom banners", BannerState::Open, false, [](AdDirector& d) { d.HandleAdLoaded(); },
+       BannerState::Open},
+      {"a load while all are hidden", BannerState::AllHidden, true, [](AdDirector& d) { d.HandleAdLoaded(); },
+       BannerState::AllHiddenLoaded},
+      {"hide all after a load", BannerState::NetworkLoaded, true, [](AdDirector& d) { d.HideAllBanner(); },
+       BannerState::AllHiddenLoaded},
+      {"show after hide all", BannerState::AllHiddenLoaded, true, [](AdDirector& d) { d.ShowBanner(); },
+       BannerState::NetworkLoaded},
+      {"show the custom banner", BannerState::AllHiddenLoaded, true, [](AdDirector& d) { d.ShowCustomBanner(); },
+       BannerState::Open},
+      {"show the custom banner while off", BannerState::NetworkLoaded, false,
+       [](AdDirector& d) { d.ShowCustomBanner(); }, BannerState::NetworkLoaded},
+      {"the promotion's own ShowCustomBanner", BannerState::AllHiddenLoaded, true,
+       [](AdDirector& d) { RemoteAds::Instance(d.engine())->ShowCustomBanner(); }, BannerState::NetworkLoaded},
+  };
+  engine->services().internetReachable = false;  // the promotion downloads nothing
+  GameObject& promo = engine->createObject("Promo");
+  auto& r = static_cast<RemoteAds&>(engine->addComponent(promo, *Registry::instance().find("RemoteAds"), false));
+  engine->awakenComponent(r);
+  AdDirector& a = make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    a.setBannerOpened(c.from == BannerState::NetworkLoaded || c.from == BannerState::AllHiddenLoaded);
+    a.setHideAllBanner(c.from == BannerState::AllHidden || c.from == BannerState::AllHiddenLoaded);
+    ASSERT_EQ(a.bannerState(), c.from);
+    a.EnableCustomBanner = c.customBanners;
+    c.call(a);
+    EXPECT_EQ(a.bannerState(), c.to);
+  }
+  EXPECT_FALSE(r.isBannerShowing) << "no custom banner pictures: it never started";
+}
+
+TEST_F(AdDirectorTest, TheRemoteSwitchSetsTheThreeCustomSwitchesTogether) {
+  AdDirector& a = make();
+  for (const bool on : {true, false, true}) {
+    a.setCustomContent(on);
+    EXPECT_EQ(a.EnableCustomCP, on);
+    EXPECT_EQ(a.EnableCustomBanner, on);
+    EXPECT_EQ(a.EnableCustomIcon, on);
+  }
 }
 
 TEST_F(AdDirectorTest, DefaultsOfANewComponent) {
@@ -97,8 +202,9 @@ TEST_F(AdDirectorTest, DefaultsOfANewComponent) {
   EXPECT_EQ(a.admobBannerType, BannerType::SMART_BANNER);
   EXPECT_EQ(a.gameAccount, GameAccount::ZIRKA);
   EXPECT_EQ(a.bannerPosition, 0);
-  EXPECT_FALSE(a.isHideAds || a.isTestAds || a.isLog || a.EnableCustomCP || a.isBannerOpened || a.isHideAllBanner ||
-               a.isInterShow || a.isCPShow || a.isBannerShowed);
+  EXPECT_FALSE(a.isHideAds || a.isTestAds || a.isLog || a.EnableCustomCP || a.isBannerOpened() ||
+               a.isHideAllBanner() || a.isInterShow || a.isCPShow || a.isBannerShowed);
+  EXPECT_EQ(a.bannerState(), BannerState::Open);
   EXPECT_FALSE(a.bannerView || a.interstitial || a.interstitialDirect || a.rewardBasedVideo);
   // Field order as the scenes and dumps see it.
   std::vector<std::string> names;

@@ -1,9 +1,11 @@
-// The facade and the ad loading panel: which placement reaches the ad manager, and the
-// banner the facade takes down.
+// The facade and the ad loading panel: each facade call reaches the ad manager of its own
+// engine with the fixed placement labels, the banner it takes down, and the log line when
+// there is no ad manager.
 #include "ads/AdsCalling.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,30 +15,50 @@
 #include "ads/AdsLoadingBar.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/services/AnalyticsLog.h"
 
 namespace sw {
 namespace {
 
 using nlohmann::json;
 
-template <class D>
-constexpr bool kHasPlacements = requires(D& d) {
-  d.ShowInterstitial(std::string{});
-  d.ShowCrossPromotion(std::string{});
+// Stands in for the surgery-selection screen: the no-video answer lands here.
+class FacadeStageProbe : public Component {
+ public:
+  int noVideo = 0;
+  void showAdNotAvailable() { ++noVideo; }
+  static void bind(Binder<FacadeStageProbe>& b) { b.method("showAdNotAvailable", &FacadeStageProbe::showAdNotAvailable); }
 };
+SW_REGISTER_COMPONENT(FacadeStageProbe);
 
 class AdsCallingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.trace().setSink([this](const std::string& line) { trace.push_back(json::parse(line)); });
     engine.services().ads = &net;
+    engine.services().analytics = &analytics;
     GameObject& o = engine.createObject("AdManager");
-    director = &engine.addComponent<AdDirector>(o);
+    director = static_cast<AdDirector*>(&engine.addComponent(o, *Registry::instance().find("AdDirector"), false));
+    director->gPBannerID = "unit-banner";
+    director->gPInterstitialID = "unit-inter";
+    director->gPCrossPromoID = "unit-cp";
+    director->gPRewardedID = "unit-video";
+    director->showBannerOnStart = false;
+    engine.awakenComponent(*director);
   }
-  bool logged(const std::string& part) const {
+  std::vector<std::string> logs() const {
+    std::vector<std::string> out;
     for (const auto& j : trace)
-      if (j["kind"] == "log" && j["text"].get<std::string>().find(part) != std::string::npos) return true;
-    return false;
+      if (j["kind"] == "log") out.push_back(j["text"].get<std::string>());
+    return out;
+  }
+  /// The analytics events logged since line `from`.
+  std::vector<std::string> eventsSince(size_t from) const {
+    std::vector<std::string> out;
+    for (size_t i = from; i < analytics.lines().size(); ++i)
+      out.push_back(json::parse(analytics.lines()[i])["event"].get<std::string>());
+    return out;
   }
   std::string placementOf(bool crossPromo) {
     GameObject& panel = engine.createObject(crossPromo ? "AdsLoading" : "Loading");
@@ -47,31 +69,60 @@ class AdsCallingTest : public ::testing::Test {
 
   Engine engine;
   AdNetwork net{engine};
+  AnalyticsLog analytics{"facade-test"};
   AdDirector* director = nullptr;
   std::vector<json> trace;
 };
 
-TEST_F(AdsCallingTest, OneFacadeForTheProcess) { EXPECT_EQ(&AdsCalling::Instance(), &AdsCalling::Instance()); }
+TEST_F(AdsCallingTest, EachOperationReachesTheAdManager) {
+  auto& screen = engine.addComponent<FacadeStageProbe>(engine.createObject("MainScript"));
+  struct Case {
+    const char* name;
+    std::function<void(AdsCalling&)> call;
+    std::vector<std::string> events;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"ShowBanner", [](AdsCalling& f) { f.ShowBanner(); }, {"BannerReqested"},
+       [&] {
+         ASSERT_TRUE(director->bannerView) << "no banner yet: one is requested";
+         EXPECT_EQ(director->bannerView->adUnitId(), "unit-banner");
+       }},
+      {"ShowInterstitial", [](AdsCalling& f) { f.ShowInterstitial(); },
+       {"AdRequested_Scene_Interstitial", "AdRequested"}, [&] { EXPECT_EQ(director->sceneNumber, "Interstitial"); }},
+      {"ShowCrossPromotion", [](AdsCalling& f) { f.ShowCrossPromotion(); }, {"AdRequested_Scene_CP", "AdRequested"},
+       [&] { EXPECT_EQ(director->sceneNumber, "CP"); }},
+      {"ShowRewardBasedVideo", [](AdsCalling& f) { f.ShowRewardBasedVideo(); }, {"RewardedAd_Requested"},
+       [&] { EXPECT_EQ(screen.noVideo, 1) << "the video has not loaded yet: the no-video pop-up"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = analytics.lines().size();
+    c.call(AdsCalling::Instance(engine));
+    EXPECT_EQ(eventsSince(before), c.events);
+    c.check();
+  }
+}
 
 TEST_F(AdsCallingTest, HideBannerDestroysTheNetworkBanner) {
-  director->bannerView = net.createBanner("unit-b", AdSize::SmartBanner, AdPosition::Top);
+  director->ShowBanner();
+  ASSERT_TRUE(director->bannerView);
+  trace.clear();
   const auto banner = director->bannerView;
-  AdsCalling::Instance().HideBanner(engine);
+  AdsCalling::Instance(engine).HideBanner();
   EXPECT_EQ(director->bannerView, nullptr);
   EXPECT_TRUE(banner->destroyed());
-  AdsCalling::Instance().HideBanner(engine);  // no banner: nothing to do
+  AdsCalling::Instance(engine).HideBanner();  // no banner: nothing to do
+  EXPECT_TRUE(logs().empty());
 }
 
 TEST_F(AdsCallingTest, TheLoadingPanelAsksForItsPlacement) {
-  if constexpr (kHasPlacements<AdDirector>) {
-    EXPECT_EQ(placementOf(false), "Interstitial");
-    EXPECT_EQ(placementOf(true), "CP");
-  } else {
-    placementOf(false);
-    EXPECT_TRUE(logged("placement \"Interstitial\" skipped"));
-    placementOf(true);
-    EXPECT_TRUE(logged("placement \"CP\" skipped"));
-  }
+  size_t before = analytics.lines().size();
+  EXPECT_EQ(placementOf(false), "Interstitial");
+  EXPECT_EQ(eventsSince(before), (std::vector<std::string>{"AdRequested_Scene_Interstitial", "AdRequested"}));
+  before = analytics.lines().size();
+  EXPECT_EQ(placementOf(true), "CP");
+  EXPECT_EQ(eventsSince(before), (std::vector<std::string>{"AdRequested_Scene_CP", "AdRequested"}));
 }
 
 TEST_F(AdsCallingTest, HideLoadingPutsThePanelAway) {
@@ -81,13 +132,38 @@ TEST_F(AdsCallingTest, HideLoadingPutsThePanelAway) {
   EXPECT_FALSE(panel.activeSelf());
 }
 
-TEST_F(AdsCallingTest, WithoutAnAdManagerTheFacadeOnlyLogs) {
+TEST_F(AdsCallingTest, WithoutAnAdManagerEveryOperationOnlyLogs) {
   engine.destroy(director->gameObject());
   engine.step();
-  AdsCalling::Instance().ShowBanner(engine);
-  AdsCalling::Instance().ShowInterstitial(engine);
-  AdsCalling::Instance().HideBanner(engine);
-  EXPECT_TRUE(logged("AdsCalling: no AdDirector"));
+  trace.clear();
+  const size_t before = analytics.lines().size();
+  AdsCalling& f = AdsCalling::Instance(engine);
+  f.ShowBanner();
+  f.HideBanner();
+  f.ShowInterstitial();
+  f.ShowCrossPromotion();
+  f.ShowRewardBasedVideo();
+  EXPECT_EQ(logs(), std::vector<std::string>(5, "AdsCalling: no AdDirector in this run"));
+  EXPECT_TRUE(eventsSince(before).empty());
+}
+
+TEST_F(AdsCallingTest, EachEngineHasItsOwnFacadeActingOnItsOwnAdManager) {
+  AdsCalling& mine = AdsCalling::Instance(engine);
+  EXPECT_EQ(&AdsCalling::Instance(engine), &mine) << "made on first use, then kept";
+  Engine other;
+  std::vector<std::string> otherLogs;
+  other.trace().setSink([&](const std::string& line) {
+    const json j = json::parse(line);
+    if (j["kind"] == "log") otherLogs.push_back(j["text"].get<std::string>());
+  });
+  AdsCalling& theirs = AdsCalling::Instance(other);
+  EXPECT_NE(&theirs, &mine);
+  theirs.ShowInterstitial();
+  EXPECT_EQ(otherLogs, std::vector<std::string>{"AdsCalling: no AdDirector in this run"})
+      << "the other engine has no ad manager; this one's is not reached";
+  EXPECT_EQ(director->sceneNumber, "");
+  mine.ShowInterstitial();
+  EXPECT_EQ(director->sceneNumber, "Interstitial");
 }
 
 }  // namespace

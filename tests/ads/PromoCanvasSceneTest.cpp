@@ -35,7 +35,6 @@
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
-#include "session/GameManager.h"
 
 namespace sw {
 namespace {
@@ -116,8 +115,7 @@ class Game {
       options.configFile = dir_ / "settings.json";
       std::ofstream(options.configFile, std::ios::binary) << settings;
     }
-    GameManager::Instance().showAd = false;  // the first main menu of a run
-    app_ = std::make_unique<GameApp>(options);
+    app_ = std::make_unique<GameApp>(options);  // a fresh session: the first main menu of a run
     auto links = std::make_unique<RecordingLinkBackend>();
     links_ = links.get();
     app_->setLinkBackend(std::move(links));
@@ -130,7 +128,6 @@ class Game {
   }
   ~Game() {
     app_.reset();
-    GameManager::Instance().showAd = false;
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }

@@ -291,22 +291,34 @@ TEST_F(RunnerTest, RemoteOnlineOffline) {
   EXPECT_TRUE(engine_.services().internetReachable);
 }
 
+// A session of the probe's own, kept in the engine like the game's.
+struct ProbeSession {
+  int count = 0;
+  bool flag = false;
+  std::string name;
+};
+
 TEST_F(RunnerTest, SessionSetsRegisteredFieldsAndRefusesWrongValues) {
-  static int count = 0;
-  static bool flag = false;
-  static std::string name;
   SessionFields& f = SessionFields::instance();
-  ASSERT_TRUE(f.addInt("probeCount", [] { return count; }, [](int v) { count = v; }));
-  ASSERT_TRUE(f.addBool("probeFlag", [] { return flag; }, [](bool v) { flag = v; }));
-  ASSERT_TRUE(f.addText("probeName", [] { return name; }, [](std::string v) { name = std::move(v); }));
+  auto session = [](Engine& e) -> ProbeSession& { return e.services().state.get<ProbeSession>(); };
+  ASSERT_TRUE(f.addInt("probeCount", [=](Engine& e) { return session(e).count; },
+                       [=](Engine& e, int v) { session(e).count = v; }));
+  ASSERT_TRUE(f.addBool("probeFlag", [=](Engine& e) { return session(e).flag; },
+                        [=](Engine& e, bool v) { session(e).flag = v; }));
+  ASSERT_TRUE(f.addText("probeName", [=](Engine& e) { return session(e).name; },
+                        [=](Engine& e, std::string v) { session(e).name = std::move(v); }));
+  Engine other;  // another game in the process: the script never reaches its session
   EXPECT_EQ(run("session probeCount 7\nsession probeFlag true\nsession probeName \"Zed\"\n"),
             ScriptRunner::Outcome::Finished);
-  EXPECT_EQ(count, 7);
-  EXPECT_TRUE(flag);
-  EXPECT_EQ(name, "Zed");
+  const ProbeSession& mine = session(engine_);
+  EXPECT_EQ(mine.count, 7);
+  EXPECT_TRUE(mine.flag);
+  EXPECT_EQ(mine.name, "Zed");
+  EXPECT_EQ(session(other).count, 0);
+  EXPECT_FALSE(session(other).flag);
 
   EXPECT_EQ(run("session probeCount \"8\"\n"), ScriptRunner::Outcome::Failed);
-  EXPECT_EQ(count, 7);
+  EXPECT_EQ(mine.count, 7);
   EXPECT_NE(ofKind("error").back()["text"].get<std::string>().find("probeCount (int) takes a whole number"),
             std::string::npos);
   f.remove("probeCount");
@@ -448,14 +460,15 @@ TEST_F(RunnerTest, AStoreThatRefusesAWriteFailsTheCommand) {
 
 TEST(SessionFieldsTest, TypedFieldsCheckWhatTheyTake) {
   SessionFields f;
+  Engine engine;
   int i = 0;
   bool b = false;
   float x = 0;
-  ASSERT_TRUE(f.addInt("i", [&] { return i; }, [&](int v) { i = v; }));
-  ASSERT_TRUE(f.addBool("b", [&] { return b; }, [&](bool v) { b = v; }));
-  ASSERT_TRUE(f.addFloat("x", [&] { return x; }, [&](float v) { x = v; }));
-  EXPECT_FALSE(f.addInt("i", [&] { return i; }, [&](int v) { i = v; }));  // taken
-  EXPECT_FALSE(f.addInt("n", nullptr, [&](int v) { i = v; }));
+  ASSERT_TRUE(f.addInt("i", [&](Engine&) { return i; }, [&](Engine&, int v) { i = v; }));
+  ASSERT_TRUE(f.addBool("b", [&](Engine&) { return b; }, [&](Engine&, bool v) { b = v; }));
+  ASSERT_TRUE(f.addFloat("x", [&](Engine&) { return x; }, [&](Engine&, float v) { x = v; }));
+  EXPECT_FALSE(f.addInt("i", [&](Engine&) { return i; }, [&](Engine&, int v) { i = v; }));  // taken
+  EXPECT_FALSE(f.addInt("n", nullptr, [&](Engine&, int v) { i = v; }));
 
   std::string err;
   struct Case {
@@ -469,12 +482,12 @@ TEST(SessionFieldsTest, TypedFieldsCheckWhatTheyTake) {
       {"b", 2, false},         {"b", "true", false},       {"x", 2.5, true},           {"x", 3, true},
       {"x", 1e300, false},     {"x", "1", false},          {"nope", 1, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(f.set(c.field, c.value, err), c.ok) << c.field << " " << c.value.dump();
+  for (const Case& c : cases) EXPECT_EQ(f.set(engine, c.field, c.value, err), c.ok) << c.field << " " << c.value.dump();
   EXPECT_EQ(i, -2147483648);
   EXPECT_TRUE(b);
   EXPECT_FLOAT_EQ(x, 3);
-  EXPECT_EQ(f.get("i"), json(-2147483648LL));
-  EXPECT_FALSE(f.get("nope"));
+  EXPECT_EQ(f.get(engine, "i"), json(-2147483648LL));
+  EXPECT_FALSE(f.get(engine, "nope"));
   EXPECT_EQ(f.names(), (std::vector<std::string>{"b", "i", "x"}));
 }
 

@@ -24,8 +24,8 @@ class InjectionSceneTest : public GameFixture {
  protected:
   /// Surgery 3 with the given patient; the scene started and its slides done.
   void openSurgery3(int patient = 0) {
-    GameManager::Instance().stageSelected = 3;
-    GameManager::Instance().characterID = patient;
+    session().stageSelected = 3;
+    session().characterID = patient;
     load("ArmInjection");
     scene = engine->findObjectOfType<InjectionScene>();
     ASSERT_NE(scene, nullptr);
@@ -129,8 +129,8 @@ TEST_F(InjectionSceneTest, PatientGroupPerSurgery) {
   };
   for (const PatientCase& c : cases) {
     SCOPED_TRACE("surgery " + std::to_string(c.stage) + ", patient " + std::to_string(c.character));
-    GameManager::Instance().stageSelected = c.stage;
-    GameManager::Instance().characterID = c.character;
+    session().stageSelected = c.stage;
+    session().characterID = c.character;
     clearTrace();
     load("InjectionPatients");
     for (int g = 0; g < 3; ++g) {
@@ -151,7 +151,7 @@ TEST_F(InjectionSceneTest, PlaysThroughToLastAndTheGelFadesOnlyWithTheThirdShot)
   EXPECT_TRUE(scene->gel->activeSelf()) << "the rubbing brings the gel";
   seconds(3);
   EXPECT_EQ(logCount("show tool number = 0"), 1);
-  EXPECT_EQ(GameManager::Instance().ToolCounter, 1);
+  EXPECT_EQ(session().ToolCounter, 1);
   EXPECT_FALSE(group(0).activeSelf());
   EXPECT_TRUE(group(1).activeSelf());
   ASSERT_GE(gelAlpha(), 1.0f) << "faded in while rubbing";
@@ -171,7 +171,7 @@ TEST_F(InjectionSceneTest, PlaysThroughToLastAndTheGelFadesOnlyWithTheThirdShot)
     }
     seconds(2.5);  // the syringe leaves, the next group comes
     EXPECT_EQ(scene->injection_Number, n);
-    EXPECT_EQ(GameManager::Instance().ToolCounter, n + 1);
+    EXPECT_EQ(session().ToolCounter, n + 1);
     EXPECT_TRUE(group(n + 1).activeSelf());
     EXPECT_FALSE(group(n).activeSelf());
   }
@@ -191,24 +191,24 @@ TEST_F(InjectionSceneTest, PlaysThroughToLastAndTheGelFadesOnlyWithTheThirdShot)
   EXPECT_EQ(store.getInt("LevelAchieved"), 2);
   seconds(3.2);
   EXPECT_EQ(currentScene(), "Last");
-  EXPECT_EQ(GameManager::Instance().ToolCounter, 0);
+  EXPECT_EQ(session().ToolCounter, 0);
 }
 
 TEST_F(InjectionSceneTest, ShowNextToolStepLogsSwitchesGroupsAndEndsPastTheLastGroup) {
   openSurgery3();
   engine->sendMessage(at("InjectionScript"), "callShowNextTool");
   EXPECT_TRUE(logged("show tool number = 0"));
-  EXPECT_EQ(GameManager::Instance().ToolCounter, 1);
+  EXPECT_EQ(session().ToolCounter, 1);
   EXPECT_FALSE(group(0).activeSelf());
   EXPECT_TRUE(group(1).activeSelf());
 
   // Past the last group the step ends where the list does: nothing more is shown.
-  GameManager::Instance().ToolCounter = 4;
+  session().ToolCounter = 4;
   group(1).setActive(false);
   group(4).setActive(true);
   engine->sendMessage(at("InjectionScript"), "callShowNextTool");
   EXPECT_TRUE(logged("show tool number = 4"));
-  EXPECT_EQ(GameManager::Instance().ToolCounter, 5);
+  EXPECT_EQ(session().ToolCounter, 5);
   EXPECT_FALSE(group(4).activeSelf());
   ASSERT_EQ(texts("error").size(), 1u);
   EXPECT_NE(texts("error")[0].find("gpTools has no element 5"), std::string::npos) << texts("error")[0];
@@ -234,7 +234,7 @@ TEST_F(InjectionSceneTest, LevelAwardWaitsForTheRankPopUpOnlyAtATarget) {
     store.setInt("LevelAchieved", c.level);
     store.setInt("TargetLevel", c.target);
     store.setInt("GameComplete", c.complete);
-    GameManager::Instance().ToolCounter = 4;
+    session().ToolCounter = 4;
     openSurgery3();
     engine->sendMessage(at("InjectionScript"), "BandageCollidedWithPointer");
     clearTrace();
@@ -254,7 +254,7 @@ TEST_F(InjectionSceneTest, LevelAwardWaitsForTheRankPopUpOnlyAtATarget) {
     while (currentScene() == "ArmInjection" && engine->time() < clickedAt + 5) step();
     ASSERT_EQ(currentScene(), "Last");
     EXPECT_NEAR(linesOf("scene").back()["t"].get<double>() - clickedAt, c.delay, 1.5 / 60);
-    EXPECT_EQ(GameManager::Instance().ToolCounter, 0);
+    EXPECT_EQ(session().ToolCounter, 0);
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(InjectionSceneTest, BackPopUpLeavesForStageSelectionAndResetsTheToolCount
   openSurgery3();
   engine->sendMessage(at("InjectionScript"), "callShowNextTool");
   engine->sendMessage(at("InjectionScript"), "callShowNextTool");
-  ASSERT_EQ(GameManager::Instance().ToolCounter, 2);
+  ASSERT_EQ(session().ToolCounter, 2);
 
   tap("BackButton");
   EXPECT_TRUE(scene->BackPopUp->activeSelf());
@@ -284,7 +284,7 @@ TEST_F(InjectionSceneTest, BackPopUpLeavesForStageSelectionAndResetsTheToolCount
   tap("BackButton");
   tap("BackYes");
   EXPECT_EQ(currentScene(), "StageSelection");
-  EXPECT_EQ(GameManager::Instance().ToolCounter, 0);
+  EXPECT_EQ(session().ToolCounter, 0);
 
   // The next visit hands out the first group again.
   openSurgery3();

@@ -11,11 +11,7 @@ namespace sw::testing {
 
 namespace fs = std::filesystem;
 
-void GameFixture::resetSession() {
-  GameManager& s = GameManager::Instance();
-  s.characterID = s.ToolCounter = s.injection_Counter = s.stageSelected = s.point = s.showRatePopUpInteger = 0;
-  s.Cotton = s.isMute = s.NurseRoom_Flag = s.DoctorRoom_Flag = s.showAd = s.Mute = false;
-}
+GameManager& GameFixture::session() { return GameManager::Instance(*engine); }
 
 void GameFixture::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -41,12 +37,10 @@ void GameFixture::SetUp() {
   connectServiceTrace(*engine);
   engine->trace().setSink([this](const std::string& line) { trace_.push_back(nlohmann::json::parse(line)); });
   ASSERT_TRUE(engine->scenes().setAssetRoot(fs::path(SW_SOURCE_DIR) / "assets"));
-  resetSession();
 }
 
 void GameFixture::TearDown() {
   engine.reset();
-  resetSession();
   store.close();
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -20,6 +20,10 @@
 #include "platform/services/RemoteSettings.h"
 #include "platform/services/SettingsStore.h"
 
+namespace sw {
+struct GameManager;
+}
+
 namespace sw::testing {
 
 /// Settings text with every link the session code opens.
@@ -41,8 +45,8 @@ class GameFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  /// Puts every session field back to its start value (the object lives for the process).
-  static void resetSession();
+  /// The session of this test's engine (fresh for every test: the engine is).
+  GameManager& session();
 
   /// Loads a scene now and runs one step, so that its start steps have run.
   void load(std::string_view scene);

@@ -47,7 +47,7 @@ class MainMenuTest : public GameFixture {
 TEST_F(MainMenuTest, LoadingPanelOnlyFromTheSecondVisit) {
   load("MainMenu");
   EXPECT_FALSE(active("AdsLoading")) << "the first menu of a run asks for no interstitial";
-  EXPECT_TRUE(GameManager::Instance().showAd);
+  EXPECT_TRUE(session().showAd);
   tap("PlayButton");
   ASSERT_EQ(scene(), "CharacterSelection");
   tap("BackButton");
@@ -71,7 +71,7 @@ TEST_F(MainMenuTest, RatePopUpAtOddCountsFromThree) {
   };
   for (const Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{4, false}, Case{3, true}, Case{5, true}}) {
     SCOPED_TRACE(c.count);
-    GameManager::Instance().showRatePopUpInteger = c.count;
+    session().showRatePopUpInteger = c.count;
     load("MainMenu");
     EXPECT_EQ(active("RatePopup"), c.shown);
   }
@@ -131,7 +131,7 @@ TEST_F(MainMenuTest, MusicOffOutlivesATreatmentSceneAndTheMenuShowsIt) {
   load("MainMenu");
   const int startsBefore = musicStarts();
   tap("MusicOnButton");
-  EXPECT_TRUE(GameManager::Instance().Mute);
+  EXPECT_TRUE(session().Mute);
   EXPECT_FALSE(active("MusicOnButton"));
   EXPECT_TRUE(active("MusicOffButton"));
   load("MouthCare");  // a treatment scene
@@ -141,7 +141,7 @@ TEST_F(MainMenuTest, MusicOffOutlivesATreatmentSceneAndTheMenuShowsIt) {
   EXPECT_TRUE(active("MusicOffButton"));
   waitOutLoading();
   tap("MusicOffButton");
-  EXPECT_FALSE(GameManager::Instance().Mute);
+  EXPECT_FALSE(session().Mute);
   EXPECT_TRUE(active("MusicOnButton"));
   EXPECT_FALSE(active("MusicOffButton"));
   EXPECT_EQ(musicStarts(), startsBefore + 1);
@@ -171,7 +171,7 @@ TEST_F(MainMenuTest, ButtonsLogTheirEventsAndOpenTheirLinks) {
 }
 
 TEST_F(MainMenuTest, RateFromThePopUpLeavesItOpen) {
-  GameManager::Instance().showRatePopUpInteger = 3;
+  session().showRatePopUpInteger = 3;
   load("MainMenu");
   tap("RateNow");
   EXPECT_TRUE(active("RatePopup"));
@@ -199,7 +199,7 @@ TEST_F(MainMenuTest, AMenuObjectWithoutItsPopUpsEndsTheStartStep) {
   GameObject& kite = at("KiteMenu");
   while (kite.childCount() > 3) engine->destroy(kite.child(kite.childCount() - 1));
   step();
-  GameManager::Instance().Mute = true;
+  session().Mute = true;
   load("MainMenu");
   EXPECT_FALSE(texts("error").empty());
   EXPECT_TRUE(active("MusicOnButton")) << "the steps after the failure did not run";

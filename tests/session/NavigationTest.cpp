@@ -61,11 +61,11 @@ TEST_F(NavigationTest, FirstRunStoresOnlyTheStartLevelAndTarget) {
 }
 
 TEST_F(NavigationTest, RoomSelectionStartClearsTheRoomFlags) {
-  GameManager::Instance().NurseRoom_Flag = true;
-  GameManager::Instance().DoctorRoom_Flag = true;
+  session().NurseRoom_Flag = true;
+  session().DoctorRoom_Flag = true;
   load("RoomSelection");
-  EXPECT_FALSE(GameManager::Instance().NurseRoom_Flag);
-  EXPECT_FALSE(GameManager::Instance().DoctorRoom_Flag);
+  EXPECT_FALSE(session().NurseRoom_Flag);
+  EXPECT_FALSE(session().DoctorRoom_Flag);
   EXPECT_EQ(events(), std::vector<std::string>{"RoomSelection"});
   EXPECT_EQ(title(), "SELECT ROOM");
   EXPECT_EQ(at("SceneBox").getComponent<AnimationPlayer>()->currentState(), "BannerAnim");
@@ -90,13 +90,13 @@ TEST_F(NavigationTest, RoomChoiceLeadsToTheRightSplashAndNextScene) {
   };
   for (const RoomCase& c : cases) {
     SCOPED_TRACE(std::string("room ") + c.button + ", patient " + std::to_string(c.patient));
-    GameManager::Instance().characterID = c.patient;
+    session().characterID = c.patient;
     load("RoomSelection");
     tap(c.button);
     ASSERT_EQ(sceneName(), "SplashAfterRoom");
     step();
-    EXPECT_EQ(GameManager::Instance().NurseRoom_Flag, c.nurse);
-    EXPECT_EQ(GameManager::Instance().DoctorRoom_Flag, !c.nurse);
+    EXPECT_EQ(session().NurseRoom_Flag, c.nurse);
+    EXPECT_EQ(session().DoctorRoom_Flag, !c.nurse);
     EXPECT_EQ(engine->find("RoomSelectionScript"), nullptr);
     EXPECT_EQ(activeChildren("Carers"), std::vector<int>{c.carerShown});
     EXPECT_EQ(activeChildren("Patients"), std::vector<int>{c.patient});
@@ -114,11 +114,11 @@ TEST_F(NavigationTest, ReturningToRoomSelectionMakesOnlyTheNewChoiceCount) {
   EXPECT_EQ(sceneName(), "SplashAfterRoom") << "the back button only opens the pop-up";
   tap("BackYes");
   ASSERT_EQ(sceneName(), "RoomSelection");
-  EXPECT_FALSE(GameManager::Instance().NurseRoom_Flag);
+  EXPECT_FALSE(session().NurseRoom_Flag);
   tap("2");
   ASSERT_EQ(sceneName(), "SplashAfterRoom");
-  EXPECT_FALSE(GameManager::Instance().NurseRoom_Flag);
-  EXPECT_TRUE(GameManager::Instance().DoctorRoom_Flag);
+  EXPECT_FALSE(session().NurseRoom_Flag);
+  EXPECT_TRUE(session().DoctorRoom_Flag);
   step();
   EXPECT_EQ(activeChildren("Carers"), std::vector<int>{1});
   tap("NextButton");
@@ -132,8 +132,8 @@ TEST_F(NavigationTest, RoomButtonWithoutANumberChangesNothing) {
   GameObject& odd = engine->createObject("nurse");
   EXPECT_TRUE(engine->sendMessage(at("RoomSelectionScript"), "CharacterPressed", odd.ref()));
   EXPECT_EQ(rooms->C_NO, 7);
-  EXPECT_FALSE(GameManager::Instance().NurseRoom_Flag);
-  EXPECT_FALSE(GameManager::Instance().DoctorRoom_Flag);
+  EXPECT_FALSE(session().NurseRoom_Flag);
+  EXPECT_FALSE(session().DoctorRoom_Flag);
   EXPECT_FALSE(engine->scenes().hasPendingLoad());
   const auto errors = texts("error");
   ASSERT_EQ(errors.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(NavigationTest, BackWaysOut) {
   for (const Case c : {Case{"RoomSelection", "CharacterSelection"}, Case{"SplashAfterRoom", "RoomSelection"},
                        Case{"StageSplash", "RoomSelection"}}) {
     SCOPED_TRACE(c.scene);
-    GameManager::Instance().stageSelected = 1;
+    session().stageSelected = 1;
     load(c.scene);
     tap("BackButton");
     ASSERT_TRUE(at("BackPopUp").activeSelf());
@@ -167,8 +167,8 @@ TEST_F(NavigationTest, StageSplashShowsThePatientsPictureForTheSurgery) {
   for (int patient = 0; patient < 2; ++patient) {
     for (int stage = 1; stage <= 6; ++stage) {
       SCOPED_TRACE("patient " + std::to_string(patient) + ", surgery " + std::to_string(stage));
-      GameManager::Instance().characterID = patient;
-      GameManager::Instance().stageSelected = stage;
+      session().characterID = patient;
+      session().stageSelected = stage;
       load("StageSplash");
       EXPECT_EQ(events().back(), "StageSplash");
       for (int p = 0; p < 2; ++p)
@@ -182,7 +182,7 @@ TEST_F(NavigationTest, StageSplashShowsThePatientsPictureForTheSurgery) {
 }
 
 TEST_F(NavigationTest, LastCountsEveryNextPatientAndLeadsToRoomSelection) {
-  GameManager::Instance().characterID = 1;
+  session().characterID = 1;
   for (int press = 1; press <= 3; ++press) {
     load("Last");
     EXPECT_EQ(title(), "CONGRATULATIONS");
@@ -191,7 +191,7 @@ TEST_F(NavigationTest, LastCountsEveryNextPatientAndLeadsToRoomSelection) {
     step();  // the loading panel asks for its ad
     clearTrace();
     tap("NextPatientButton");
-    EXPECT_EQ(GameManager::Instance().showRatePopUpInteger, press);
+    EXPECT_EQ(session().showRatePopUpInteger, press);
     EXPECT_EQ(sceneName(), "RoomSelection");
     step();
     EXPECT_EQ(events(), (std::vector<std::string>{"ReplayBtn_Clicked", "RoomSelection", "AdRequested_Scene_Interstitial",
@@ -224,8 +224,8 @@ TEST_F(NavigationTest, PersistentObjectsExistOnceHoweverOftenTheirSceneLoads) {
     EXPECT_EQ(countOf("DontDestoryObjectPopUp"), 1);
     EXPECT_EQ(countOf("DontDestoryObjectWall"), 1);
   }
-  EXPECT_EQ(DontDestoryObject::_instance.get(), at("Music").getComponent<DontDestoryObject>());
-  EXPECT_EQ(DontDestoryObjectPopUp::_instance.get(), at("KiteMenu").getComponent<DontDestoryObjectPopUp>());
+  EXPECT_EQ(DontDestoryObject::Instance(*engine), at("Music").getComponent<DontDestoryObject>());
+  EXPECT_EQ(DontDestoryObjectPopUp::Instance(*engine), at("KiteMenu").getComponent<DontDestoryObjectPopUp>());
   int copies = 0;
   for (const auto& t : texts("log")) copies += t == "AdDirector: != instance";
   EXPECT_EQ(copies, 4);
@@ -237,14 +237,14 @@ TEST_F(NavigationTest, PersistentObjectsExistOnceHoweverOftenTheirSceneLoads) {
 TEST_F(NavigationTest, ASingletonWhoseObjectWasDestroyedIsReplaced) {
   GameObject& a = engine->createObject("WallA");
   auto& first = engine->addComponent<DontDestoryObjectWall>(a);
-  EXPECT_EQ(DontDestoryObjectWall::_instance.get(), &first);
+  EXPECT_EQ(DontDestoryObjectWall::Instance(*engine), &first);
   EXPECT_TRUE(a.survivesSceneLoad());
   engine->destroy(a);
   step();
-  EXPECT_FALSE(DontDestoryObjectWall::_instance);
+  EXPECT_EQ(DontDestoryObjectWall::Instance(*engine), nullptr);
   GameObject& b = engine->createObject("WallB");
   auto& second = engine->addComponent<DontDestoryObjectWall>(b);
-  EXPECT_EQ(DontDestoryObjectWall::_instance.get(), &second);
+  EXPECT_EQ(DontDestoryObjectWall::Instance(*engine), &second);
   EXPECT_TRUE(b.survivesSceneLoad());
   // The classes are separate: a music object is no wall.
   GameObject& c = engine->createObject("MusicC");

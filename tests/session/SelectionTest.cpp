@@ -44,7 +44,7 @@ TEST_F(SelectionTest, EachPressSwapsThePatientsStartingWithPatientOne) {
   load("CharacterSelection");
   EXPECT_EQ(events(), std::vector<std::string>{"CharacterSelection"});
   tap("Patients/0");
-  EXPECT_EQ(GameManager::Instance().characterID, 1) << "the first press selects patient 1";
+  EXPECT_EQ(session().characterID, 1) << "the first press selects patient 1";
   for (const char* p : {"Patients/0", "Patients/1"}) {
     SCOPED_TRACE(p);
     EXPECT_TRUE(on<moveTo>(p));
@@ -58,7 +58,7 @@ TEST_F(SelectionTest, EachPressSwapsThePatientsStartingWithPatientOne) {
   EXPECT_LT(at("Patients/1").position().x, at("Patients/0").position().x) << "the patients swapped places";
 
   tap("Patients/1");
-  EXPECT_EQ(GameManager::Instance().characterID, 0);
+  EXPECT_EQ(session().characterID, 0);
   for (const char* p : {"Patients/0", "Patients/1"}) {
     SCOPED_TRACE(p);
     EXPECT_FALSE(on<moveTo>(p));
@@ -78,9 +78,9 @@ TEST_F(SelectionTest, EnteringAgainResetsOnlyTheToggleNotTheChosenPatient) {
   tap("Patients/0");
   load("CharacterSelection");
   EXPECT_EQ(at("CharacterSelectionScript").getComponent<CharacterSelection>()->C_NO, 0);
-  EXPECT_EQ(GameManager::Instance().characterID, 1);
+  EXPECT_EQ(session().characterID, 1);
   tap("Patients/0");
-  EXPECT_EQ(GameManager::Instance().characterID, 1) << "the first press of a visit selects patient 1 again";
+  EXPECT_EQ(session().characterID, 1) << "the first press of a visit selects patient 1 again";
 }
 
 TEST_F(SelectionTest, CharacterPopUpShowsItsContentForTwoSeconds) {
@@ -170,7 +170,7 @@ TEST_F(StageSelectionTest, ALockedSurgeryWithAVideoReadyIsUnlockedAndStaysHere) 
     clearTrace();
     tap(std::to_string(c.stage));
     EXPECT_EQ(scene(), "StageSelection");
-    EXPECT_EQ(GameManager::Instance().stageSelected, c.stage);
+    EXPECT_EQ(session().stageSelected, c.stage);
     EXPECT_TRUE(net->hasShownAd());
     EXPECT_EQ(store.getInt(c.key), 0) << "not before the video has started";
     for (int i = 0; i < 120 && !logged(c.key); ++i) step();
@@ -216,7 +216,7 @@ TEST_F(StageSelectionTest, AStoredUnlockHidesTheLockAndTheSurgeryStarts) {
   EXPECT_TRUE(lockShown(5));
   tap("4");
   EXPECT_EQ(engine->scenes().currentIndex(), StageSelection::kStageSplashIndex);
-  EXPECT_EQ(GameManager::Instance().stageSelected, 4);
+  EXPECT_EQ(session().stageSelected, 4);
   EXPECT_FALSE(logged("unlocked level"));
 }
 
@@ -227,7 +227,7 @@ TEST_F(StageSelectionTest, NeverLockedSurgeriesStartDirectly) {
     clearTrace();
     tap(std::to_string(s));
     EXPECT_EQ(engine->scenes().currentIndex(), 8);
-    EXPECT_EQ(GameManager::Instance().stageSelected, s);
+    EXPECT_EQ(session().stageSelected, s);
     EXPECT_TRUE(logged("unlocked level"));
     EXPECT_FALSE(net->hasShownAd());
   }
@@ -235,12 +235,12 @@ TEST_F(StageSelectionTest, NeverLockedSurgeriesStartDirectly) {
 
 TEST_F(StageSelectionTest, AButtonNotNamedByANumberChangesNothing) {
   load("StageSelection");
-  GameManager::Instance().stageSelected = 3;
+  session().stageSelected = 3;
   GameObject& odd = engine->createObject("Surgery");
   clearTrace();
   engine->sendMessage(at("MainScript"), "StartMission", odd.ref());
   step();
-  EXPECT_EQ(GameManager::Instance().stageSelected, 3);
+  EXPECT_EQ(session().stageSelected, 3);
   EXPECT_EQ(at("MainScript").getComponent<StageSelection>()->StageNumber, 0);
   EXPECT_EQ(scene(), "StageSelection");
   EXPECT_FALSE(texts("error").empty());

@@ -26,7 +26,7 @@ class DragInjectionTest : public InjectionToolWorld {
  protected:
   void SetUp() override {
     InjectionToolWorld::SetUp();
-    savedCounter = GameManager::Instance().injection_Counter;
+    savedCounter = GameManager::Instance(engine).injection_Counter;
     build();
   }
   /// A syringe resting at (3, -2), its bump at (-2, 1) and the rest of its objects.
@@ -56,8 +56,6 @@ class DragInjectionTest : public InjectionToolWorld {
     });
     steps(1);
   }
-  void TearDown() override { GameManager::Instance().injection_Counter = savedCounter; }
-
   /// Picks the syringe up by its centre and brings its needle (0.6 left of the centre at the
   /// in-hand scale) onto the bump.
   void inject() {
@@ -72,7 +70,7 @@ class DragInjectionTest : public InjectionToolWorld {
 };
 
 TEST_F(DragInjectionTest, PickUpShowsThePointerOnTheBumpAndTheHitRunsTheWholeChain) {
-  GameManager::Instance().injection_Counter = 0;
+  GameManager::Instance(engine).injection_Counter = 0;
   press({3, -2, 0});
   expectNear(syringe->localScale(), {0.6f, 0.6f, 0.8f}, "in-hand scale at once");
   EXPECT_TRUE(pointer->activeSelf());
@@ -100,7 +98,7 @@ TEST_F(DragInjectionTest, PickUpShowsThePointerOnTheBumpAndTheHitRunsTheWholeCha
   EXPECT_NEAR(filler->localScale().y, 0, 1e-4f);
   expectNear(bump->localScale(), {0, 0, 1}, "the swelling is gone");
   expectNear(syringe->position(), {-8, 1.7f, 0}, "flown off to the left", 1e-3f);
-  EXPECT_EQ(GameManager::Instance().injection_Counter, 1);
+  EXPECT_EQ(GameManager::Instance(engine).injection_Counter, 1);
   EXPECT_TRUE(stars->activeSelf());
   EXPECT_EQ(syringe->getComponent<DragInjection>(), nullptr) << "the component removes itself";
   EXPECT_TRUE(syringe->activeSelf()) << "the syringe itself stays";
@@ -118,12 +116,12 @@ TEST_F(DragInjectionTest, FirstCompletionOfTheRunBringsNoNextButtonLaterOnesDo) 
   for (const CounterCase c : {CounterCase{0, false}, CounterCase{1, true}, CounterCase{6, true}}) {
     SCOPED_TRACE(c.before);
     if (c.before != 0) build();  // a fresh syringe on a fresh set of objects
-    GameManager::Instance().injection_Counter = c.before;
+    GameManager::Instance(engine).injection_Counter = c.before;
     inject();
     release();
     seconds(3.75);
     ASSERT_EQ(syringe->getComponent<DragInjection>(), nullptr) << "finished";
-    EXPECT_EQ(GameManager::Instance().injection_Counter, c.before + 1);
+    EXPECT_EQ(GameManager::Instance(engine).injection_Counter, c.before + 1);
     EXPECT_EQ(balloons->activeSelf(), c.nextComes);
     seconds(0.5);
     EXPECT_NEAR(next->position().x, c.nextComes ? 2.55f : 9, 1e-3f);
@@ -146,7 +144,7 @@ TEST_F(DragInjectionTest, ReleaseAndPickUpDuringTheChainChangeNothing) {
   expectNear(syringe->position(), {-1, 1.7f, 0}, "the chain's move, not the finger");
   release();
   seconds(2.75);
-  EXPECT_EQ(GameManager::Instance().injection_Counter, savedCounter + 1) << "finished on time";
+  EXPECT_EQ(GameManager::Instance(engine).injection_Counter, savedCounter + 1) << "finished on time";
   EXPECT_EQ(logs().size(), 1u) << "one hit";
 }
 

@@ -163,14 +163,17 @@ TEST_F(CanvasTest, ButtonsAreTappedThroughTheirHitBoxTopmostFirst) {
 }
 
 TEST(PictureStoreTest, PicturesLiveAsLongAsSomethingShowsThem) {
+  Engine engine;
+  PictureStore& store = PictureStore::instance(engine);
+  EXPECT_EQ(&PictureStore::instance(engine), &store) << "one store for the engine";
   DecodedPicture d;
   d.width = 600;
   d.height = 100;
   d.rgba.assign(600u * 100u * 4u, 0x7f);
-  auto picture = PictureStore::instance().add(std::move(d));
+  auto picture = store.add(std::move(d));
   const std::string name = picture->name;
   EXPECT_EQ(name.rfind("net:", 0), 0u);
-  EXPECT_EQ(PictureStore::instance().find(name), picture);
+  EXPECT_EQ(store.find(name), picture);
 
   // A cut larger than the picture keeps what the picture has.
   UISprite s = cutSprite(picture, 737, 116, {1, 1});
@@ -181,13 +184,30 @@ TEST(PictureStoreTest, PicturesLiveAsLongAsSomethingShowsThem) {
   EXPECT_EQ(small.width, 512);
   EXPECT_EQ(small.height, 50);
 
-  auto other = PictureStore::instance().add(DecodedPicture{1, 1, {0, 0, 0, 0}});
+  auto other = store.add(DecodedPicture{1, 1, {0, 0, 0, 0}});
   EXPECT_NE(other->name, name);
   picture.reset();
-  EXPECT_NE(PictureStore::instance().find(name), nullptr) << "the sprites still show it";
+  EXPECT_NE(store.find(name), nullptr) << "the sprites still show it";
   s = {};
   small = {};
-  EXPECT_EQ(PictureStore::instance().find(name), nullptr);
+  EXPECT_EQ(store.find(name), nullptr);
+}
+
+TEST(PictureStoreTest, EachEngineKeepsItsOwnPictures) {
+  Engine a;
+  Engine b;
+  auto picture = PictureStore::instance(a).add(DecodedPicture{1, 1, {1, 2, 3, 4}});
+  EXPECT_NE(&PictureStore::instance(a), &PictureStore::instance(b));
+  EXPECT_EQ(PictureStore::instance(a).find(picture->name), picture);
+  EXPECT_EQ(PictureStore::instance(b).find(picture->name), nullptr);
+  EXPECT_EQ(PictureStore::instance(b).count(), 0u);
+  UISprite shown = cutSprite(picture, 1, 1, {});
+  {
+    Engine gone;
+    shown = cutSprite(PictureStore::instance(gone).add(DecodedPicture{2, 1, std::vector<uint8_t>(8, 9)}), 2, 1, {});
+  }
+  ASSERT_FALSE(shown.empty()) << "a sprite keeps its pixels after its engine's store is gone";
+  EXPECT_EQ(shown.picture->rgba.size(), 8u);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                   360, 220}));
 
 // An 8 x 8 picture in four colours, rows from the top: blue | white over green | red.
-std::shared_ptr<const StoredPicture> quadrants() {
+std::shared_ptr<const StoredPicture> quadrants(Engine& engine) {
   DecodedPicture d;
   d.width = d.height = 8;
   d.rgba.resize(8 * 8 * 4);
@@ -103,7 +103,7 @@ std::shared_ptr<const StoredPicture> quadrants() {
       uint8_t* p = &d.rgba[static_cast<size_t>((y * 8 + x) * 4)];
       p[0] = static_cast<uint8_t>(c.r), p[1] = static_cast<uint8_t>(c.g), p[2] = static_cast<uint8_t>(c.b), p[3] = 255;
     }
-  return PictureStore::instance().add(std::move(d));
+  return PictureStore::instance(engine).add(std::move(d));
 }
 
 TEST(CanvasDrawing, ASpriteCutCountsRowsFromTheBottom) {
@@ -116,7 +116,7 @@ TEST(CanvasDrawing, ASpriteCutCountsRowsFromTheBottom) {
   for (const Case& c : cases) {
     CanvasScene scene;
     UIImage& image = scene.image("Downloaded", "solid_red");  // the override wins over the named picture
-    UISprite cut = cutSprite(quadrants(), 4, 4, {0.5f, 0.5f});
+    UISprite cut = cutSprite(quadrants(scene.engine), 4, 4, {0.5f, 0.5f});
     cut.x = c.x;
     cut.y = c.y;
     image.setOverrideSprite(cut);
@@ -130,7 +130,7 @@ TEST(CanvasDrawing, ASpriteCutCountsRowsFromTheBottom) {
 TEST(CanvasDrawing, APictureTooSmallForItsCutShowsWhatItHas) {
   CanvasScene scene;
   UIImage& image = scene.image("Downloaded", "");
-  image.setOverrideSprite(cutSprite(quadrants(), 512, 512, {0.5f, 0.5f}));
+  image.setOverrideSprite(cutSprite(quadrants(scene.engine), 512, 512, {0.5f, 0.5f}));
   scene.frame();
   const Image img(scene.surface());
   EXPECT_TRUE(sw::testing::near(img.at(100, 80), kBlue)) << img.at(100, 80);
@@ -142,7 +142,7 @@ TEST(CanvasDrawing, ARunTimePictureKeepsItsTextureOnlyWhileShown) {
   UIImage& image = scene.image("Downloaded", "");
   std::string name;
   {
-    UISprite cut = cutSprite(quadrants(), 8, 8, {0.5f, 0.5f});
+    UISprite cut = cutSprite(quadrants(scene.engine), 8, 8, {0.5f, 0.5f});
     name = cut.name();
     image.setOverrideSprite(std::move(cut));
   }
@@ -150,7 +150,7 @@ TEST(CanvasDrawing, ARunTimePictureKeepsItsTextureOnlyWhileShown) {
   scene.frame();
   EXPECT_EQ(scene.renderer().storedTextureCount(), 1) << "made once, kept while shown";
   image.clearOverrideSprite();
-  EXPECT_EQ(PictureStore::instance().find(name), nullptr);
+  EXPECT_EQ(PictureStore::instance(scene.engine).find(name), nullptr);
   scene.frame();
   EXPECT_EQ(scene.renderer().storedTextureCount(), 0);
   EXPECT_TRUE(scene.logs.empty()) << scene.logs.front();
@@ -274,7 +274,7 @@ TEST(CanvasDrawing, TheFingerprintChangesWithCanvasContent) {
     const char* what;
     std::function<void(UIImage&, UIText&)> change;
   } cases[] = {
-      {"new override picture", [](UIImage& i, UIText&) { i.setOverrideSprite(cutSprite(quadrants(), 8, 8, {})); }},
+      {"new override picture", [](UIImage& i, UIText&) { i.setOverrideSprite(cutSprite(quadrants(i.engine()), 8, 8, {})); }},
       {"other cut",
        [](UIImage& i, UIText&) {
          UISprite s = i.overrideSprite();
@@ -291,7 +291,7 @@ TEST(CanvasDrawing, TheFingerprintChangesWithCanvasContent) {
     CanvasScene scene;
     scene.texts().openFont({});
     UIImage& image = scene.image("Offer", "", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
-    image.setOverrideSprite(cutSprite(quadrants(), 8, 8, {}));
+    image.setOverrideSprite(cutSprite(quadrants(scene.engine), 8, 8, {}));
     UIElement& box = scene.element("Countdown", {0, 0}, {1, 1}, {0, 0});
     auto& t = scene.engine.addComponent<UIText>(box.gameObject());
     t.text = "4";

@@ -43,7 +43,7 @@ class Component {
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
   Engine& engine() const { return *engine_; }
-  ComponentRef ref() const { return ComponentRef(engine_, id_); }
+  ComponentRef ref() const { return ComponentRef(engineId_, id_); }
   SlotId id() const { return id_; }
   const ClassInfo& classInfo() const { return *class_; }
   const std::string& className() const;
@@ -84,6 +84,7 @@ class Component {
  private:
   friend class Engine;
   Engine* engine_ = nullptr;
+  EngineId engineId_;
   GameObject* object_ = nullptr;
   const ClassInfo* class_ = nullptr;
   SlotId id_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/EngineTable.h"
 #include "platform/core/Registry.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
@@ -9,15 +10,22 @@
 
 namespace sw {
 
+Engine::TableEntry::TableEntry(Engine& engine) : id(EngineTable::add(engine)) {}
+
+Engine::TableEntry::~TableEntry() { EngineTable::remove(id); }
+
 Engine::Engine()
-    : tweens_(std::make_unique<TweenManager>(*this)),
+    : entry_(*this),
+      tweens_(std::make_unique<TweenManager>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)),
       input_(std::make_unique<PointerInput>(*this)) {
   trace_.setClock(&time_, &frame_);
 }
 
 Engine::~Engine() {
-  // Tear down without running game steps: the process is ending, nothing may call out.
+  // Every handle of this engine reads as missing from here on, also in the destructors below.
+  EngineTable::remove(entry_.id);
+  // Tear down without running game steps: nothing may call out of an engine that is going.
   routines_.clear();
   invokes_.clear();
   for (auto& slot : objects_) slot.object.reset();
@@ -65,6 +73,7 @@ Component& Engine::addComponent(GameObject& object, const ClassInfo& cls, bool a
   slot.component = cls.create();
   Component& c = *slot.component;
   c.engine_ = this;
+  c.engineId_ = entry_.id;
   c.object_ = &object;
   c.class_ = &cls;
   c.id_ = SlotId{index, slot.gen};
@@ -171,6 +180,7 @@ void Engine::releaseComponent(Component& c, bool runLifecycle) {
   c.destroyed_ = true;
   auto& slot = components_[c.id_.index];
   slot.gen = slot.gen + 1 == 0 ? 1 : slot.gen + 1;
+  singletons_.release(c.id_);
   doomedComponents_.push_back(std::move(slot.component));
 }
 

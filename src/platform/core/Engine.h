@@ -25,6 +25,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Services.h"
+#include "platform/core/Singletons.h"
 #include "platform/core/Trace.h"
 
 namespace sw {
@@ -113,7 +114,12 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   PointerInput& input() { return *input_; }
   Services& services() { return services_; }
+  /// The components kept once per class in this engine (Singletons.h).
+  Singletons& singletons() { return singletons_; }
+  const Singletons& singletons() const { return singletons_; }
   Trace& trace() { return trace_; }
+  /// What handles carry to name this engine (EngineTable.h).
+  EngineId handleId() const { return entry_.id; }
   void log(std::string_view text) { trace_.log(text); }
 
   /// Runs `fn` as an entry point of component `c`: anything it throws is logged with scene,
@@ -162,6 +168,17 @@ class Engine {
   GameObject* findIn(GameObject& o, std::string_view name) const;
   bool forEachIn(GameObject& o, const std::function<bool(GameObject&)>& visit) const;
 
+  // First of the members: the engine has its id before any part of it is made, and keeps the
+  // table slot until the last part is gone (also when a part's constructor throws).
+  struct TableEntry {
+    explicit TableEntry(Engine& engine);
+    ~TableEntry();
+    TableEntry(const TableEntry&) = delete;
+    TableEntry& operator=(const TableEntry&) = delete;
+    EngineId id;
+  };
+  TableEntry entry_;
+
   std::vector<ObjectSlot> objects_;
   std::vector<uint32_t> freeObjects_;
   std::vector<ComponentSlot> components_;
@@ -185,6 +202,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<PointerInput> input_;
   Services services_;
+  Singletons singletons_{*this};
   Trace trace_;
 };
 

@@ -3,10 +3,18 @@
 #include <charconv>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineTable.h"
 
 namespace sw {
 
-GameObject* ObjectRef::get() const { return engine_ ? engine_->object(id_) : nullptr; }
+ObjectRef::ObjectRef(const Engine* engine, SlotId id) : engine_(engine ? engine->handleId() : EngineId{}), id_(id) {}
+
+Engine* ObjectRef::engine() const { return EngineTable::find(engine_); }
+
+GameObject* ObjectRef::get() const {
+  const Engine* e = EngineTable::find(engine_);
+  return e ? e->object(id_) : nullptr;
+}
 
 GameObject& ObjectRef::operator*() const {
   GameObject* o = get();
@@ -14,10 +22,18 @@ GameObject& ObjectRef::operator*() const {
   return *o;
 }
 
-Component* ComponentRef::get() const { return engine_ ? engine_->component(id_) : nullptr; }
+ComponentRef::ComponentRef(const Engine* engine, SlotId id)
+    : engine_(engine ? engine->handleId() : EngineId{}), id_(id) {}
+
+Engine* ComponentRef::engine() const { return EngineTable::find(engine_); }
+
+Component* ComponentRef::get() const {
+  const Engine* e = EngineTable::find(engine_);
+  return e ? e->component(id_) : nullptr;
+}
 
 GameObject::GameObject(Engine& engine, SlotId id, std::string name)
-    : engine_(&engine), id_(id), name_(std::move(name)) {}
+    : engine_(&engine), engineId_(engine.handleId()), id_(id), name_(std::move(name)) {}
 
 void GameObject::setActive(bool active) {
   if (destroyed_ || activeSelf_ == active) return;
@@ -25,7 +41,7 @@ void GameObject::setActive(bool active) {
   engine_->activationChanged(*this);
 }
 
-ObjectRef GameObject::parent() const { return ObjectRef(engine_, parent_); }
+ObjectRef GameObject::parent() const { return ObjectRef(engineId_, parent_); }
 
 GameObject& GameObject::child(int index) const {
   if (index < 0 || index >= childCount())

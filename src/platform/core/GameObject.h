@@ -29,7 +29,7 @@ class GameObject {
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
-  ObjectRef ref() const { return ObjectRef(engine_, id_); }
+  ObjectRef ref() const { return ObjectRef(engineId_, id_); }
   SlotId id() const { return id_; }
   Engine& engine() const { return *engine_; }
 
@@ -106,6 +106,7 @@ class GameObject {
   static T* dynamicAs(Component* c);
 
   Engine* engine_;
+  EngineId engineId_;
   SlotId id_;
   std::string name_;
   bool activeSelf_ = true;

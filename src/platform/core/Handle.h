@@ -2,6 +2,9 @@
 // Generation-checked handles. An id is a slot index plus the slot's generation; generation 0
 // is the null id. A slot's generation moves on when its occupant is destroyed, so every old
 // handle to it reads as missing from then on, and can never reach freed memory.
+//
+// A handle names its engine the same way (EngineTable.h): an engine that is gone makes all
+// its handles read as missing, and a handle of one engine never reaches another's objects.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,12 +24,22 @@ struct SlotId {
   friend bool operator==(const SlotId&, const SlotId&) = default;
 };
 
+/// Which engine a handle belongs to: a slot of the table of live engines and its generation.
+struct EngineId {
+  uint32_t index = 0;
+  uint32_t gen = 0;  // 0: no engine
+  bool isNull() const { return gen == 0; }
+  friend bool operator==(const EngineId&, const EngineId&) = default;
+};
+
 /// A reference to a scene object. Reads as false when unset or destroyed; `->` and `*` throw
 /// MissingReference in that case.
 class ObjectRef {
  public:
   ObjectRef() = default;
-  ObjectRef(Engine* engine, SlotId id) : engine_(engine), id_(id) {}
+  ObjectRef(EngineId engine, SlotId id) : engine_(engine), id_(id) {}
+  /// `engine` may be null (an unset handle).
+  ObjectRef(const Engine* engine, SlotId id);
   ObjectRef(std::nullptr_t) {}
 
   /// The object, or nullptr when missing. Never throws.
@@ -37,11 +50,16 @@ class ObjectRef {
   explicit operator bool() const { return get() != nullptr; }
 
   SlotId id() const { return id_; }
-  Engine* engine() const { return engine_; }
-  friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.id_ == b.id_; }
+  /// The engine of the handle while it lives; nullptr once it is gone (or for an unset one).
+  Engine* engine() const;
+  EngineId engineId() const { return engine_; }
+  /// Two unset handles are equal whatever engine they came from.
+  friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
+    return a.id_ == b.id_ && (a.id_.isNull() || a.engine_ == b.engine_);
+  }
 
  private:
-  Engine* engine_ = nullptr;
+  EngineId engine_;
   SlotId id_;
 };
 
@@ -49,18 +67,22 @@ class ObjectRef {
 class ComponentRef {
  public:
   ComponentRef() = default;
-  ComponentRef(Engine* engine, SlotId id) : engine_(engine), id_(id) {}
+  ComponentRef(EngineId engine, SlotId id) : engine_(engine), id_(id) {}
+  ComponentRef(const Engine* engine, SlotId id);
   ComponentRef(std::nullptr_t) {}
 
   /// The component, or nullptr when missing. Never throws.
   Component* get() const;
   explicit operator bool() const { return get() != nullptr; }
   SlotId id() const { return id_; }
-  Engine* engine() const { return engine_; }
-  friend bool operator==(const ComponentRef& a, const ComponentRef& b) { return a.id_ == b.id_; }
+  Engine* engine() const;
+  EngineId engineId() const { return engine_; }
+  friend bool operator==(const ComponentRef& a, const ComponentRef& b) {
+    return a.id_ == b.id_ && (a.id_.isNull() || a.engine_ == b.engine_);
+  }
 
  private:
-  Engine* engine_ = nullptr;
+  EngineId engine_;
   SlotId id_;
 };
 

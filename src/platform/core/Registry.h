@@ -90,6 +90,23 @@ class Binder {
     info_.fields.push_back(std::move(f));
   }
 
+  /// A field set by scenes by this name that the class keeps in another form (a state it
+  /// owns): read through `get`, written through `set`. `C` may be T or a base class of T.
+  template <class M, class C>
+  void property(std::string name, M (C::*get)() const, void (C::*set)(M)) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTraits<M>::typeName();
+    f.read = [set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      M value{};
+      FieldTraits<M>::read(j, value, ctx);
+      (static_cast<T&>(c).*set)(std::move(value));
+    };
+    f.write = [get](const Component& c) { return FieldTraits<M>::write((static_cast<const T&>(c).*get)()); };
+    info_.fields.push_back(std::move(f));
+  }
+
   /// A method callable by name, with no argument.
   template <class C>
   void method(std::string name, void (C::*fn)()) {

@@ -2,7 +2,12 @@
 // The outside world as the game sees it. The app (window, headless runner, tests) fills this
 // in; game code reaches it through Engine::services(). A null service means "not available"
 // and the code that needs it logs and carries on.
+//
+// `state` holds the plain objects kept once per engine (the session and the like); it is
+// made empty with the engine and never filled in by the app.
 #include <string>
+
+#include "platform/core/StateStore.h"
 
 namespace sw {
 
@@ -33,6 +38,8 @@ struct Services {
   bool portrait = false;  // screen orientation
   int screenWidth = 1600;  // pixels of the drawable area
   int screenHeight = 900;
+
+  StateStore state;
 };
 
 }  // namespace sw

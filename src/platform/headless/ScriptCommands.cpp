@@ -178,7 +178,7 @@ void runPrefs(ScriptRunner& r, const Command&) {
 
 void runSession(ScriptRunner& r, const Command& c) {
   std::string error;
-  if (!SessionFields::instance().set(c.args[0].text, *parseLiteral(c.args[1]), error)) r.fail(error);
+  if (!SessionFields::instance().set(r.engine(), c.args[0].text, *parseLiteral(c.args[1]), error)) r.fail(error);
 }
 
 void runRemote(ScriptRunner& r, const Command& c) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+
 namespace sw {
 
 const std::string& UISprite::name() const {
@@ -19,10 +21,7 @@ UISprite cutSprite(std::shared_ptr<const StoredPicture> picture, int width, int 
   return s;
 }
 
-PictureStore& PictureStore::instance() {
-  static PictureStore store;
-  return store;
-}
+PictureStore& PictureStore::instance(Engine& engine) { return engine.services().state.get<PictureStore>(); }
 
 std::shared_ptr<const StoredPicture> PictureStore::add(DecodedPicture picture) {
   auto p = std::make_shared<StoredPicture>();

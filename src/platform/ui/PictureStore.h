@@ -40,10 +40,13 @@ struct UISprite {
 /// the picture has when it is smaller.
 UISprite cutSprite(std::shared_ptr<const StoredPicture> picture, int width, int height, Vec2 pivot);
 
+class Engine;
+
 class PictureStore {
  public:
-  /// The process-wide store (used from the main thread; guarded all the same).
-  static PictureStore& instance();
+  /// The store of the game that `engine` runs, made on first use and kept with the engine
+  /// (used from the main thread; guarded all the same).
+  static PictureStore& instance(Engine& engine);
 
   /// Keeps the pixels under a new name.
   std::shared_ptr<const StoredPicture> add(DecodedPicture picture);
