@@ -65,6 +65,9 @@ class InjectionScene : public TreatmentController {
   void PreviousScene();
 
   static void bind(Binder<InjectionScene>& b);
+
+ protected:
+  const ObjectRef* backPopUpForKey() const override { return &BackPopUp; }
 };
 
 }  // namespace sw

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/EngineTable.h"
+#include "platform/core/ObjectPath.h"
 #include "platform/core/Registry.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
@@ -214,41 +215,7 @@ GameObject* Engine::find(std::string_view name) const {
   return nullptr;
 }
 
-GameObject* Engine::findByPath(std::string_view path) const {
-  auto next = [&](std::string_view& rest) {
-    const size_t slash = rest.find('/');
-    std::string_view seg = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-    return seg;
-  };
-  std::string_view rest = path;
-  const std::string_view first = next(rest);
-  GameObject* cur = nullptr;
-  for (SlotId r : roots_) {  // an active root of that name first, else any
-    GameObject* o = object(r);
-    if (o && o->name_ == first && (o->activeSelf_ || !cur)) {
-      cur = o;
-      if (o->activeSelf_) break;
-    }
-  }
-  while (cur && !rest.empty()) {
-    const std::string_view seg = next(rest);
-    const bool numeric = !seg.empty() && std::all_of(seg.begin(), seg.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    GameObject* found = nullptr;
-    if (numeric) {
-      const int i = std::stoi(std::string(seg));
-      if (i < cur->childCount()) found = object(cur->children_[static_cast<size_t>(i)]);
-    }
-    if (!found)
-      for (SlotId k : cur->children_)
-        if (GameObject* ko = object(k); ko && ko->name_ == seg) {
-          found = ko;
-          break;
-        }
-    cur = found;
-  }
-  return cur;
-}
+GameObject* Engine::findByPath(std::string_view path) const { return objectAtPath(*this, path); }
 
 bool Engine::forEachIn(GameObject& o, const std::function<bool(GameObject&)>& visit) const {
   if (!visit(o)) return false;

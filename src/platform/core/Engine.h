@@ -72,7 +72,8 @@ class Engine {
   // --- lookups ----------------------------------------------------------------------------
   /// First active object with this name (roots in order, depth first).
   GameObject* find(std::string_view name) const;
-  /// A path of names and child indices from a root: "KiteMenu/3", "Canvas/Holder/0".
+  /// A path of names and child indices from a root: "KiteMenu/3", "Canvas/Holder/0" (rules in
+  /// ObjectPath.h).
   GameObject* findByPath(std::string_view path) const;
   /// First component of class T on an active object.
   template <class T>
