@@ -6,8 +6,9 @@
 //   # exit: CharacterSelection
 //   # data: shared            (optional: keep the stored settings of earlier walkthroughs)
 //
-// Each walkthrough runs in a child process of the game binary in headless mode, so that no
-// process-wide state (the session object, singletons) leaks from one into the next.
+// Each walkthrough runs in a child process of the game binary in headless mode, exactly as a
+// player's run starts: its own data folder, settings file and first scene, and a crash or a
+// hang in one walkthrough cannot take the others with it.
 #include <filesystem>
 #include <ostream>
 #include <string>
