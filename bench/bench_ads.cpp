@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../tests/net/LoopbackServer.h"
+#include "../tests/support/LoopbackServer.h"
 #include "ads/PromoRecords.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/PictureDecoder.h"

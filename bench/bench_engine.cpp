@@ -3,16 +3,16 @@
 // 20 running routines under 20 us; loading a 500-object scene file under 5 ms; a named call
 // under 100 ns. "allocs/..." counts operator new calls.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "../tests/support/Files.h"
+#include "../tests/support/UniqueDir.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/components/SpriteRenderer.h"
@@ -126,13 +126,9 @@ BENCHMARK(BM_Step500Objects)->Unit(benchmark::kMicrosecond);
 
 // The same scene as a data file: a scene author's 500 objects with sprites, colliders, texts and
 // references between them.
-fs::path writeSceneAssets() {
-  std::string pattern = (fs::temp_directory_path() / "sw-bench-scene-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  const fs::path root = pattern;
-  fs::create_directories(root / "scenes");
+void writeSceneAssets(const fs::path& root) {
   fs::create_directories(root / "prefabs");
-  std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Big"]})";
+  sw::testing::writeFile(root / "scenes" / "build.json", R"({"scenes": ["Big"]})");
   nlohmann::json objects = nlohmann::json::array();
   objects.push_back({{"id", "cam"},
                      {"name", "Main Camera"},
@@ -162,21 +158,16 @@ fs::path writeSceneAssets() {
     group["children"] = kids;
     objects.push_back(group);
   }
-  std::ofstream(root / "scenes" / "Big.json") << "// generated\n" << nlohmann::json{{"objects", objects}}.dump(1);
-  return root;
+  sw::testing::writeFile(root / "scenes" / "Big.json", "// generated\n" + nlohmann::json{{"objects", objects}}.dump(1));
 }
 
 class SceneFiles {
  public:
-  SceneFiles() : root_(writeSceneAssets()) {}
-  ~SceneFiles() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  const fs::path& root() const { return root_; }
+  SceneFiles() { writeSceneAssets(root_); }
+  const fs::path& root() const { return root_.path(); }
 
  private:
-  fs::path root_;
+  sw::testing::UniqueDir root_{fs::temp_directory_path(), "sw-bench-scene"};
 };
 
 // Into an empty engine: read, parse, build, set fields, wake.

@@ -2,12 +2,13 @@
 // two reads the award makes, and LevelFunction on the real "KiteMenu" (which reads and writes
 // the store itself). Target: under 5 ms on the main thread, inside one frame.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "../tests/support/UniqueDir.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AnalyticsLog.h"
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 class AwardRig {
  public:
   AwardRig() {
-    std::string pattern = (fs::temp_directory_path() / "sw-bench-level-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
     store_.open(dir_ / "settings.db", {});
     engine_.services().store = &store_;
     engine_.services().analytics = &analytics_;
@@ -33,11 +31,7 @@ class AwardRig {
     ranks_ = kite->getComponent<sw::AvatarandLevelScript>();
     engine_.step();  // the start step: level 1, target 2
   }
-  ~AwardRig() {
-    store_.close();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  ~AwardRig() { store_.close(); }
 
   /// One award at `level` (as the treatment controllers do it).
   void award(int level) {
@@ -51,7 +45,7 @@ class AwardRig {
   sw::SettingsStore& store() { return store_; }
 
  private:
-  fs::path dir_;
+  sw::testing::UniqueDir dir_{fs::temp_directory_path(), "sw-bench-level"};
   sw::SettingsStore store_;
   sw::AnalyticsLog analytics_{"bench"};
   sw::Engine engine_;

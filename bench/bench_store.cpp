@@ -2,11 +2,11 @@
 // Targets: a write under 2 ms, a read under 50 us (both happen on the main thread, inside a
 // frame, when a treatment ends or a scene starts).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
+#include "../tests/support/UniqueDir.h"
 #include "platform/services/SettingsStore.h"
 
 namespace {
@@ -16,9 +16,6 @@ namespace fs = std::filesystem;
 class TempStore {
  public:
   TempStore() {
-    std::string pattern = (fs::temp_directory_path() / "sw-bench-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
     store_.open(dir_ / "settings.db", {});
     // A store as the game fills it: eight keys.
     for (const char* key :
@@ -27,15 +24,11 @@ class TempStore {
     }
     store_.setString("Saved_Name", "Sam");
   }
-  ~TempStore() {
-    store_.close();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  ~TempStore() { store_.close(); }
   sw::SettingsStore& store() { return store_; }
 
  private:
-  fs::path dir_;
+  sw::testing::UniqueDir dir_{fs::temp_directory_path(), "sw-bench-store"};
   sw::SettingsStore store_;
 };
 

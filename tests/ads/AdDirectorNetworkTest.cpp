@@ -90,7 +90,6 @@ class AdDirectorNetworkTest : public GameFixture {
     GameObject& o = engine->createObject("MainScript");
     return engine->addComponent<StageScreenProbe>(o);
   }
-  void seconds(double s) { testing::seconds(*engine, s); }
   int countOf(const std::vector<std::string>& v, const std::string& x) const {
     return static_cast<int>(std::count(v.begin(), v.end(), x));
   }
@@ -289,7 +288,7 @@ TEST_F(AdDirectorNetworkTest, BannerFailingWithoutCustomBannersIsRequestedAgainA
   std::vector<std::shared_ptr<AdBannerView>> seen{d.bannerView};
   for (int failure = 1; failure <= 3; ++failure) {
     SCOPED_TRACE(failure);
-    while (d.bannerView == seen.back()) step();
+    ASSERT_TRUE(stepUntil([&] { return d.bannerView != seen.back(); })) << "a new banner is requested";
     seen.push_back(d.bannerView);
     EXPECT_TRUE(seen[seen.size() - 2]->destroyed()) << "the failed banner is destroyed";
     EXPECT_EQ(countOf(texts("log"), "AdmobBannerCall"), failure);
@@ -345,7 +344,7 @@ TEST_F(AdDirectorNetworkTest, RewardedVideoClosedAtOnceStillUnlocks03SecondsAfte
   clearTrace();
   d.ShowRewardBasedVideo();
   EXPECT_EQ(events(), std::vector<std::string>{"RewardedAdShown"});
-  while (!logged("HandleRewardBasedVideoStarted event received")) step();
+  ASSERT_TRUE(stepUntil([&] { return logged("HandleRewardBasedVideoStarted event received"); }));
   const double started = engine->time();
   ASSERT_TRUE(net->closeShownAd());
   step(2);

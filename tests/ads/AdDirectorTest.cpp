@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../session/GameFixture.h"
+#include "../support/EngineWorld.h"
 #include "ads/AdDirector.h"
 #include "ads/RemoteAds.h"
 #include "platform/core/Registry.h"
@@ -24,11 +25,7 @@ class AdDirectorTest : public GameFixture {
   }
   /// An AdDirector made in code, its fields set before it is created.
   AdDirector& make(const std::function<void(AdDirector&)>& configure = {}) {
-    GameObject& o = engine->createObject("Ads");
-    auto& a = static_cast<AdDirector&>(engine->addComponent(o, *Registry::instance().find("AdDirector"), false));
-    if (configure) configure(a);
-    engine->awakenComponent(a);
-    return a;
+    return add<AdDirector>(*engine, engine->createObject("Ads"), configure);
   }
   int directors() {
     int n = 0;
@@ -170,9 +167,7 @@ TEST_F(AdDirectorTest, BannerCallsMoveTheBannerState) {
        [](AdDirector& d) { RemoteAds::Instance(d.engine())->ShowCustomBanner(); }, BannerState::NetworkLoaded},
   };
   engine->services().internetReachable = false;  // the promotion downloads nothing
-  GameObject& promo = engine->createObject("Promo");
-  auto& r = static_cast<RemoteAds&>(engine->addComponent(promo, *Registry::instance().find("RemoteAds"), false));
-  engine->awakenComponent(r);
+  auto& r = add<RemoteAds>(*engine, engine->createObject("Promo"));
   AdDirector& a = make();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/EngineWorld.h"
 #include "ads/AdDirector.h"
 #include "ads/AdsLoadingBar.h"
 #include "platform/ads/AdNetwork.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/services/AnalyticsLog.h"
 
@@ -32,26 +32,18 @@ class FacadeStageProbe : public Component {
 };
 SW_REGISTER_COMPONENT(FacadeStageProbe);
 
-class AdsCallingTest : public ::testing::Test {
+class AdsCallingTest : public testing::EngineWorld {
  protected:
   void SetUp() override {
-    engine.trace().setSink([this](const std::string& line) { trace.push_back(json::parse(line)); });
     engine.services().ads = &net;
     engine.services().analytics = &analytics;
-    GameObject& o = engine.createObject("AdManager");
-    director = static_cast<AdDirector*>(&engine.addComponent(o, *Registry::instance().find("AdDirector"), false));
-    director->gPBannerID = "unit-banner";
-    director->gPInterstitialID = "unit-inter";
-    director->gPCrossPromoID = "unit-cp";
-    director->gPRewardedID = "unit-video";
-    director->showBannerOnStart = false;
-    engine.awakenComponent(*director);
-  }
-  std::vector<std::string> logs() const {
-    std::vector<std::string> out;
-    for (const auto& j : trace)
-      if (j["kind"] == "log") out.push_back(j["text"].get<std::string>());
-    return out;
+    director = &add<AdDirector>(object("AdManager"), [](AdDirector& d) {
+      d.gPBannerID = "unit-banner";
+      d.gPInterstitialID = "unit-inter";
+      d.gPCrossPromoID = "unit-cp";
+      d.gPRewardedID = "unit-video";
+      d.showBannerOnStart = false;
+    });
   }
   /// The analytics events logged since line `from`.
   std::vector<std::string> eventsSince(size_t from) const {
@@ -61,21 +53,19 @@ class AdsCallingTest : public ::testing::Test {
     return out;
   }
   std::string placementOf(bool crossPromo) {
-    GameObject& panel = engine.createObject(crossPromo ? "AdsLoading" : "Loading");
-    engine.addComponent<AdsLoadingBar>(panel).showCrossPromo = crossPromo;
-    engine.step();  // the panel's start step
+    add<AdsLoadingBar>(object(crossPromo ? "AdsLoading" : "Loading"),
+                       [crossPromo](AdsLoadingBar& b) { b.showCrossPromo = crossPromo; });
+    steps(1);  // the panel's start step
     return director->sceneNumber;
   }
 
-  Engine engine;
   AdNetwork net{engine};
   AnalyticsLog analytics{"facade-test"};
   AdDirector* director = nullptr;
-  std::vector<json> trace;
 };
 
 TEST_F(AdsCallingTest, EachOperationReachesTheAdManager) {
-  auto& screen = engine.addComponent<FacadeStageProbe>(engine.createObject("MainScript"));
+  auto& screen = add<FacadeStageProbe>(object("MainScript"));
   struct Case {
     const char* name;
     std::function<void(AdsCalling&)> call;
@@ -126,15 +116,14 @@ TEST_F(AdsCallingTest, TheLoadingPanelAsksForItsPlacement) {
 }
 
 TEST_F(AdsCallingTest, HideLoadingPutsThePanelAway) {
-  GameObject& panel = engine.createObject("Loading");
-  auto& bar = engine.addComponent<AdsLoadingBar>(panel);
-  bar.HideLoading();
+  GameObject& panel = object("Loading");
+  add<AdsLoadingBar>(panel).HideLoading();
   EXPECT_FALSE(panel.activeSelf());
 }
 
 TEST_F(AdsCallingTest, WithoutAnAdManagerEveryOperationOnlyLogs) {
   engine.destroy(director->gameObject());
-  engine.step();
+  steps(1);
   trace.clear();
   const size_t before = analytics.lines().size();
   AdsCalling& f = AdsCalling::Instance(engine);
@@ -151,15 +140,11 @@ TEST_F(AdsCallingTest, EachEngineHasItsOwnFacadeActingOnItsOwnAdManager) {
   AdsCalling& mine = AdsCalling::Instance(engine);
   EXPECT_EQ(&AdsCalling::Instance(engine), &mine) << "made on first use, then kept";
   Engine other;
-  std::vector<std::string> otherLogs;
-  other.trace().setSink([&](const std::string& line) {
-    const json j = json::parse(line);
-    if (j["kind"] == "log") otherLogs.push_back(j["text"].get<std::string>());
-  });
+  const testing::TraceLog otherTrace(other);
   AdsCalling& theirs = AdsCalling::Instance(other);
   EXPECT_NE(&theirs, &mine);
   theirs.ShowInterstitial();
-  EXPECT_EQ(otherLogs, std::vector<std::string>{"AdsCalling: no AdDirector in this run"})
+  EXPECT_EQ(otherTrace.logs(), std::vector<std::string>{"AdsCalling: no AdDirector in this run"})
       << "the other engine has no ad manager; this one's is not reached";
   EXPECT_EQ(director->sceneNumber, "");
   mine.ShowInterstitial();

@@ -2,24 +2,23 @@
 // it, silent without document addresses, and the sample promotion seen end to end through a
 // local server in both orientations.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "../net/LoopbackServer.h"
+#include "../support/EngineWorld.h"
+#include "../support/Files.h"
+#include "../support/LoopbackServer.h"
+#include "../support/TempDir.h"
 #include "ads/AdDirector.h"
 #include "ads/RemoteAds.h"
 #include "app/GameApp.h"
@@ -41,17 +40,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::readFile;
 
 const fs::path kAssets = fs::path(SW_SOURCE_DIR) / "assets";
 const fs::path kSample = kAssets / "promo-sample";
 // The host the sample documents and the local settings name (scripts/serve-promo).
 const std::string kSampleHost = "http://127.0.0.1:8765/";
 const std::string kStore = "https://store.example.org/details?id=";
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -104,16 +99,12 @@ bool overlaps(const Rect& a, const Rect& b) {
 class Game {
  public:
   Game(const std::string& settings, bool portrait) {
-    static int counter = 0;
-    dir_ = fs::path(::testing::TempDir()) / ("sw-promo-canvas-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     AppOptions options;
     options.assetRoot = kAssets;
     options.dataDir = dir_ / "data";
     if (!settings.empty()) {
       options.configFile = dir_ / "settings.json";
-      std::ofstream(options.configFile, std::ios::binary) << settings;
+      testing::writeFile(options.configFile, settings);
     }
     app_ = std::make_unique<GameApp>(options);  // a fresh session: the first main menu of a run
     auto links = std::make_unique<RecordingLinkBackend>();
@@ -123,47 +114,26 @@ class Game {
     s.portrait = portrait;
     s.screenWidth = portrait ? 900 : 1600;
     s.screenHeight = portrait ? 1600 : 900;
-    app_->engine().trace().setSink([this](const std::string& line) { trace_.push_back(json::parse(line)); });
+    trace_.emplace(app_->engine());
     booted_ = app_->boot(error_);
   }
-  ~Game() {
-    app_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  ~Game() { app_.reset(); }
 
   bool booted() const { return booted_; }
   const std::string& error() const { return error_; }
   Engine& engine() { return app_->engine(); }
   const std::vector<std::string>& links() const { return links_->links(); }
 
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine().step();
-  }
+  void steps(int n) { testing::steps(engine(), n); }
   /// Steps until `done`, giving the server threads a moment between steps; false after
   /// `seconds` of wall time.
   bool stepUntil(const std::function<bool()>& done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      engine().step();
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return true;
+    return testing::stepUntil(engine(), done, seconds);
   }
   /// A finger on the centre of the object's collider, lifted on the next step.
-  void tap(GameObject& o) {
-    const Vec3 s = Camera::main(engine())->worldToScreen(o.getComponent<BoxCollider>()->worldBounds().center);
-    engine().input().pointerDown({s.x, s.y});
-    engine().step();
-    engine().input().pointerUp();
-    engine().step();
-  }
+  void tap(GameObject& o) { testing::Finger(engine()).tap(o); }
   /// What a finger at this world point touches.
-  GameObject* pick(Vec3 world) {
-    const Vec3 s = Camera::main(engine())->worldToScreen(world);
-    return engine().input().pick({s.x, s.y});
-  }
+  GameObject* pick(Vec3 world) { return engine().input().pick(testing::Finger(engine()).screenOf(world)); }
   /// What the main camera shows, in world units.
   Rect view() {
     Camera& cam = *Camera::main(engine());
@@ -171,18 +141,13 @@ class Game {
     const float h = cam.halfHeight();
     return {cam.gameObject().position(), {h * s.screenWidth / s.screenHeight, h, 0}};
   }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const auto& l : trace_)
-      if (l["kind"] == "error") out.push_back(l.value("text", ""));
-    return out;
-  }
+  std::vector<std::string> errors() const { return trace_->errors(); }
 
  private:
-  fs::path dir_;
+  testing::TempDir dir_{"sw-promo-canvas"};
+  std::optional<testing::TraceLog> trace_;  // goes after the game, whose engine writes to it
   std::unique_ptr<GameApp> app_;
   RecordingLinkBackend* links_ = nullptr;
-  std::vector<json> trace_;
   bool booted_ = false;
   std::string error_;
 };

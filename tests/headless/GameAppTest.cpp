@@ -3,9 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
+#include "../support/Files.h"
+#include "../support/TempDir.h"
 #include "app/GameApp.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/SettingsStore.h"
@@ -95,19 +96,13 @@ TEST(GameAppTest, TheBuildTreeLeadsToTheSourceData) {
 
 class GameAppBoot : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/sw-app-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   AppOptions options() {
     AppOptions o;
     o.assetRoot = kFixtures;
     o.dataDir = dir_ / "nested" / "data";
     return o;
   }
-  fs::path dir_;
+  testing::TempDir dir_{"sw-app"};
 };
 
 TEST_F(GameAppBoot, BootsIntoTheFirstSceneWithEveryService) {
@@ -153,9 +148,9 @@ TEST_F(GameAppBoot, ReadsTheSettingsBesideItsAssetsUnlessGivenOthers) {
   const fs::path share = dir_ / "share" / "sunnyward";
   fs::create_directories(share / "config");
   fs::create_directory_symlink(kFixtures, share / "assets");
-  std::ofstream(share / "config" / "settings.json") << R"({"packageId": "org.example.beside"})";
+  testing::writeFile(share / "config" / "settings.json", R"({"packageId": "org.example.beside"})");
   const fs::path other = dir_ / "other.json";
-  std::ofstream(other) << R"({"packageId": "org.example.given"})";
+  testing::writeFile(other, R"({"packageId": "org.example.given"})");
 
   AppOptions o = options();
   o.assetRoot = share / "assets";
@@ -184,7 +179,7 @@ TEST_F(GameAppBoot, ReadsTheSettingsBesideItsAssetsUnlessGivenOthers) {
 TEST_F(GameAppBoot, AnUnusableDataFolderStopsTheBoot) {
   AppOptions o = options();
   o.dataDir = dir_ / "file";
-  std::ofstream(o.dataDir) << "not a folder";
+  testing::writeFile(o.dataDir, "not a folder");
   GameApp app(o);
   std::string error;
   EXPECT_FALSE(app.boot(error));

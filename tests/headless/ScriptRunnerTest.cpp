@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
+#include "../support/EngineWorld.h"
+#include "../support/TempDir.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
@@ -98,9 +100,6 @@ const fs::path kFixtures = fs::path(SW_SOURCE_DIR) / "tests" / "headless" / "fix
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/sw-runner-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     store_.open(dir_ / "settings.db", {});
     Services& sv = engine_.services();
     sv.store = &store_;
@@ -109,14 +108,11 @@ class RunnerTest : public ::testing::Test {
     sv.links = &links_;
     sv.keyboard = &keyboard_;
     connectServiceTrace(engine_);
-    engine_.trace().setSink([this](const std::string& line) { lines_.push_back(line); });
+    trace_.emplace(engine_);
     ASSERT_TRUE(engine_.scenes().setAssetRoot(kFixtures));
     ASSERT_TRUE(engine_.scenes().loadNow("Probe"));
   }
-  void TearDown() override {
-    store_.close();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { store_.close(); }
 
   ScriptRunner::Outcome run(const std::string& text) {
     ParseError err;
@@ -126,19 +122,8 @@ class RunnerTest : public ::testing::Test {
     ScriptRunner runner(engine_);
     return runner.run(*script);
   }
-  std::vector<json> ofKind(const std::string& kind) const {
-    std::vector<json> out;
-    for (const std::string& l : lines_) {
-      json j = json::parse(l);
-      if (j["kind"] == kind) out.push_back(j);
-    }
-    return out;
-  }
-  std::vector<std::string> logTexts() const {
-    std::vector<std::string> out;
-    for (const json& j : ofKind("log")) out.push_back(j["text"]);
-    return out;
-  }
+  std::vector<json> ofKind(const std::string& kind) const { return trace_->lines(kind); }
+  std::vector<std::string> logTexts() const { return trace_->logs(); }
   template <class T>
   T& comp(const char* object) {
     GameObject* o = engine_.find(object);
@@ -146,13 +131,13 @@ class RunnerTest : public ::testing::Test {
     return *o->getComponent<T>();
   }
 
-  fs::path dir_;
+  testing::TempDir dir_{"sw-runner"};
   SettingsStore store_;
   AnalyticsLog analytics_{"test-session"};
   RemoteSettings remote_;
   LinkOpener links_{std::make_unique<RecordingLinkBackend>(), {}};
   Keyboard keyboard_;
-  std::vector<std::string> lines_;
+  std::optional<testing::TraceLog> trace_;
   Engine engine_;  // last: torn down first, while the services still exist
 };
 
@@ -432,13 +417,13 @@ TEST_F(RunnerTest, ACommandThatCannotBeDoneStopsWithItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    lines_.clear();
+    trace_->clear();
     ASSERT_TRUE(engine_.scenes().loadNow("Probe"));
     if (engine_.input().isDown()) {
       engine_.input().pointerUp();
       engine_.step();
     }
-    lines_.clear();
+    trace_->clear();
     EXPECT_EQ(run(std::string(c.script) + "prefs\n"), ScriptRunner::Outcome::Failed);
     const auto errors = ofKind("error");
     ASSERT_FALSE(errors.empty());

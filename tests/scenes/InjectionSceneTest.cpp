@@ -1,6 +1,7 @@
 // Surgery 3 on the real "ArmInjection" scene, played with the finger through the engine:
 // the patient per surgery, the gel that fades only with the third shot, the show-next-tool
-// step, the level award with its 3.1 s wait at a rank target, and the back way out.
+// step, the level award with its 3.1 s wait at a rank target, and the back way out by the
+// buttons and by the back key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,9 +11,7 @@
 #include "../session/GameFixture.h"
 #include "effects/FadeOut.h"
 #include "platform/components/BoxCollider.h"
-#include "platform/components/Camera.h"
 #include "platform/components/SpriteRenderer.h"
-#include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/InjectionScene.h"
 #include "session/GameManager.h"
@@ -31,41 +30,24 @@ class InjectionSceneTest : public GameFixture {
     ASSERT_NE(scene, nullptr);
     seconds(1.2);
   }
-  void seconds(double s) { step(static_cast<int>(std::lround(s * 60))); }
 
-  Vec2 screen(Vec3 w) {
-    const Vec3 s = Camera::main(*engine)->worldToScreen(w);
-    return {s.x, s.y};
-  }
-  void down(Vec3 w) {
-    engine->input().pointerDown(screen(w));
-    step();
-  }
-  void moveTo(Vec3 w) {
-    engine->input().pointerMove(screen(w));
-    step();
-  }
-  void up() {
-    engine->input().pointerUp();
-    step();
-  }
   static Vec3 centre(GameObject& o) { return o.getComponent<BoxCollider>()->worldBounds().center; }
   /// The finger from the centre of `from`'s box to the centre of `to`'s, in 20 moves.
   void drag(GameObject& from, GameObject& to) {
     const Vec3 a = centre(from), b = centre(to);
-    down(a);
-    for (int i = 1; i <= 20; ++i) moveTo(a + (b - a) * (static_cast<float>(i) / 20));
-    up();
+    finger->down(a);
+    for (int i = 1; i <= 20; ++i) finger->moveTo(a + (b - a) * (static_cast<float>(i) / 20));
+    finger->up();
   }
   /// Holds the tool by its centre until its pick-up turn is done, then brings `part` onto
   /// the centre of `zone` and lets go.
   void bringPart(GameObject& tool, GameObject& part, GameObject& zone) {
-    down(tool.position());
-    step(20);
+    finger->down(tool.position());
+    finger->hold(20);
     const Vec3 partOffset = part.position() - tool.position();
-    moveTo(centre(zone) - partOffset);
-    step(2);
-    up();
+    finger->moveTo(centre(zone) - partOffset);
+    finger->hold(2);
+    finger->up();
   }
 
   // --- the treatment, step by step ---------------------------------------------------------
@@ -88,11 +70,6 @@ class InjectionSceneTest : public GameFixture {
   float gelAlpha() { return scene->gel->getComponent<SpriteRenderer>()->color.a; }
   GameObject& group(int i) { return *scene->gpTools[static_cast<size_t>(i)]; }
   std::string currentScene() { return engine->scenes().currentName(); }
-  int logCount(const std::string& text) {
-    int n = 0;
-    for (const auto& t : texts("log")) n += t == text;
-    return n;
-  }
 
   InjectionScene* scene = nullptr;
 };
@@ -150,7 +127,7 @@ TEST_F(InjectionSceneTest, PlaysThroughToLastAndTheGelFadesOnlyWithTheThirdShot)
   seconds(1);
   EXPECT_TRUE(scene->gel->activeSelf()) << "the rubbing brings the gel";
   seconds(3);
-  EXPECT_EQ(logCount("show tool number = 0"), 1);
+  EXPECT_EQ(trace->count("log", "show tool number = 0"), 1u);
   EXPECT_EQ(session().ToolCounter, 1);
   EXPECT_FALSE(group(0).activeSelf());
   EXPECT_TRUE(group(1).activeSelf());
@@ -292,6 +269,12 @@ TEST_F(InjectionSceneTest, BackPopUpLeavesForStageSelectionAndResetsTheToolCount
   engine->sendMessage(at("InjectionScript"), "callShowNextTool");
   EXPECT_TRUE(logged("show tool number = 0"));
   EXPECT_TRUE(group(1).activeSelf());
+}
+
+TEST_F(InjectionSceneTest, BackKeyOpensAndClosesTheBackPopUp) {
+  openSurgery3();
+  ASSERT_FALSE(scene->BackPopUp->activeSelf());
+  expectBackKeyTogglesThePopUp(*scene->BackPopUp, "ArmInjection");
 }
 
 }  // namespace

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "../session/GameFixture.h"
+#include "../support/Files.h"
 #include "platform/components/TextMesh.h"
-#include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
 #include "session/GameManager.h"
 
@@ -111,16 +110,10 @@ class MouthCleaningControllersTest : public GameFixture {
   }
 
   void write(const std::string& scene, const json& doc) {
-    std::ofstream(root / "scenes" / (scene + ".json")) << doc.dump(2);
+    writeFile(root / "scenes" / (scene + ".json"), doc.dump(2));
   }
 
-  GameManager& session() { return GameManager::Instance(*engine); }
   std::string currentScene() { return engine->scenes().currentName(); }
-  void seconds(double s) { step(static_cast<int>(std::lround(s * 60))); }
-  void pressBack() {
-    engine->input().pressBack();
-    step();
-  }
   /// Taps the next button and returns the game time of the click.
   double pressNext() {
     tap("NextButton");
@@ -192,16 +185,7 @@ TEST_F(MouthCleaningControllersTest, BackKeyOpensAndClosesTheBackPopUp) {
   for (const ControllerCase& c : kCases) {
     SCOPED_TRACE(name(c));
     load(c.scene);
-    GameObject& popUp = at("BackPopUp");
-    pressBack();
-    EXPECT_TRUE(popUp.activeSelf());
-    pressBack();
-    EXPECT_FALSE(popUp.activeSelf());
-    pressBack();
-    EXPECT_TRUE(popUp.activeSelf());
-    seconds(0.5);
-    EXPECT_TRUE(popUp.activeSelf()) << "one press, one change";
-    EXPECT_EQ(currentScene(), c.scene) << "the key never leaves the scene by itself";
+    expectBackKeyTogglesThePopUp(at("BackPopUp"), c.scene);
   }
 }
 

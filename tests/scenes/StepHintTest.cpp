@@ -6,50 +6,34 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "../support/EngineWorld.h"
 #include "platform/components/BoxCollider.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
 #include "platform/input/PointerInput.h"
 #include "scenes/StepHint.h"
 
 namespace sw::testing {
 namespace {
 
-class StepHintTest : public ::testing::Test {
+class StepHintTest : public EngineWorld {
  protected:
-  void SetUp() override {
-    engine.trace().setSink([this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
-  }
-
   /// An object, optionally under an inactive parent, optionally with a box collider.
   GameObject& thing(const char* name, bool active, bool parentActive, int collider /* -1 none, 0 off, 1 on */) {
     GameObject* parent = nullptr;
-    if (!parentActive) parent = &engine.createObject(std::string(name) + "Parent", nullptr, false);
-    GameObject& o = engine.createObject(name, parent, active);
-    if (collider >= 0) engine.addComponent<BoxCollider>(o).setEnabled(collider == 1);
+    if (!parentActive) parent = &object(std::string(name) + "Parent", {}, nullptr, false);
+    GameObject& o = object(name, {}, parent, active);
+    if (collider >= 0) add<BoxCollider>(o, [&](BoxCollider& b) { b.setEnabledSilently(collider == 1); });
     return o;
   }
   StepHint& hintFor(GameObject* zone, GameObject* tool) {
-    hint = &engine.createObject("Hand", nullptr, false);
-    GameObject& holder = engine.createObject("Hints");
-    auto& h = engine.addComponent<StepHint>(holder);
-    h.Hint = hint->ref();
-    if (zone) h.Zone = zone->ref();
-    if (tool) h.Tool = tool->ref();
-    return h;
-  }
-  std::vector<std::string> logs() const {
-    std::vector<std::string> out;
-    for (const auto& l : trace)
-      if (l["kind"] == "log") out.push_back(l["text"]);
-    return out;
+    hint = &object("Hand", {}, nullptr, false);
+    return add<StepHint>(object("Hints"), [&](StepHint& h) {
+      h.Hint = hint->ref();
+      if (zone) h.Zone = zone->ref();
+      if (tool) h.Tool = tool->ref();
+    });
   }
 
-  Engine engine;
   GameObject* hint = nullptr;
-  std::vector<nlohmann::json> trace;
 };
 
 struct ReadyCase {
@@ -122,9 +106,6 @@ TEST_F(StepHintTest, FollowsTheStepAsItOpensAndCloses) {
 TEST_F(StepHintTest, WithIdleSecondsWaitsForAQuietSpellAndATouchRestartsIt) {
   GameObject& zone = thing("Syringe", true, true, 1);
   hintFor(&zone, nullptr).idleSeconds = 2;
-  auto seconds = [&](double s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.step();
-  };
   seconds(1.9);
   EXPECT_FALSE(hint->activeSelf()) << "still waiting";
   seconds(0.2);

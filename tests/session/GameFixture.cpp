@@ -1,7 +1,5 @@
 #include "GameFixture.h"
 
-#include "platform/components/BoxCollider.h"
-#include "platform/components/Camera.h"
 #include "platform/headless/TraceHooks.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
@@ -14,11 +12,9 @@ namespace fs = std::filesystem;
 GameManager& GameFixture::session() { return GameManager::Instance(*engine); }
 
 void GameFixture::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = fs::path(::testing::TempDir()) / ("sw-session-" + std::string(info->test_suite_name()) + "-" + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
   engine = std::make_unique<Engine>();
+  trace.emplace(*engine);
+  finger.emplace(*engine);
   const LogFn log = [this](std::string_view line) { engine->log(line); };
   ASSERT_TRUE(config.loadText(kTestSettings, "settings.json", log)) << config.error();
   store.open(dir / "settings.db", log);
@@ -35,15 +31,12 @@ void GameFixture::SetUp() {
   sv.keyboard = &keyboard;
   sv.packageId = config.getString("packageId");
   connectServiceTrace(*engine);
-  engine->trace().setSink([this](const std::string& line) { trace_.push_back(nlohmann::json::parse(line)); });
   ASSERT_TRUE(engine->scenes().setAssetRoot(fs::path(SW_SOURCE_DIR) / "assets"));
 }
 
 void GameFixture::TearDown() {
   engine.reset();
   store.close();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 void GameFixture::load(std::string_view scene) {
@@ -63,25 +56,28 @@ GameObject& GameFixture::at(std::string_view path) {
 }
 
 void GameFixture::tap(std::string_view path) {
-  GameObject& o = at(path);
-  auto* box = o.getComponent<BoxCollider>();
-  ASSERT_NE(box, nullptr) << path << " has no collider";
-  Camera* cam = Camera::main(*engine);
-  ASSERT_NE(cam, nullptr);
-  const Rect b = box->worldBounds();
-  const Vec3 s = cam->worldToScreen(b.center);
-  engine->input().pointerDown({s.x, s.y});
+  finger->tap(at(path));
   step();
-  engine->input().pointerUp();
-  step(2);
 }
 
-std::vector<nlohmann::json> GameFixture::linesOf(std::string_view kind) const {
-  std::vector<nlohmann::json> out;
-  for (const auto& l : trace_)
-    if (l["kind"] == kind) out.push_back(l);
-  return out;
+void GameFixture::pressBack() {
+  engine->input().pressBack();
+  step();
 }
+
+void GameFixture::expectBackKeyTogglesThePopUp(const GameObject& popUp, std::string_view scene) {
+  pressBack();
+  EXPECT_TRUE(popUp.activeSelf()) << "the first press opens the back pop-up";
+  pressBack();
+  EXPECT_FALSE(popUp.activeSelf()) << "a second press closes it";
+  pressBack();
+  EXPECT_TRUE(popUp.activeSelf());
+  seconds(0.5);
+  EXPECT_TRUE(popUp.activeSelf()) << "one press, one change";
+  EXPECT_EQ(engine->scenes().currentName(), scene) << "the key never leaves the scene by itself";
+}
+
+std::vector<nlohmann::json> GameFixture::linesOf(std::string_view kind) const { return trace->lines(kind); }
 
 std::vector<std::string> GameFixture::events() const {
   std::vector<std::string> out;
@@ -89,16 +85,8 @@ std::vector<std::string> GameFixture::events() const {
   return out;
 }
 
-std::vector<std::string> GameFixture::texts(std::string_view kind) const {
-  std::vector<std::string> out;
-  for (const auto& l : linesOf(kind)) out.push_back(l["text"].get<std::string>());
-  return out;
-}
+std::vector<std::string> GameFixture::texts(std::string_view kind) const { return trace->texts(kind); }
 
-bool GameFixture::logged(std::string_view text) const {
-  for (const auto& t : texts("log"))
-    if (t == text) return true;
-  return false;
-}
+bool GameFixture::logged(std::string_view text) const { return trace->count("log", text) > 0; }
 
 }  // namespace sw::testing

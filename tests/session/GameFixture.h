@@ -4,14 +4,16 @@
 // recorded links and the keyboard, with the trace collected line by line.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "../support/EngineWorld.h"
+#include "../support/TempDir.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Keyboard.h"
 #include "platform/services/AnalyticsLog.h"
@@ -51,11 +53,25 @@ class GameFixture : public ::testing::Test {
   /// Loads a scene now and runs one step, so that its start steps have run.
   void load(std::string_view scene);
   void step(int n = 1);
+  /// The whole steps nearest to `s` seconds of game time.
+  void seconds(double s) { sw::testing::seconds(*engine, s); }
   /// An object by path ("KiteMenu/3/0") or name; fails the test when there is none.
   GameObject& at(std::string_view path);
+  /// The indices of the active children of `path`, in order.
+  std::vector<int> activeChildren(std::string_view path) { return activeChildIndices(at(path)); }
   /// A finger down on the centre of the object's collider and up on the next step, through
   /// the main camera and the pointer, as a player taps; then one more step.
   void tap(std::string_view path);
+  /// The back key, pressed for one step.
+  void pressBack();
+  /// The back key on a treatment scene: it opens `popUp`, a second press closes it, a third
+  /// opens it again and it stays open; the key never leaves `scene` by itself.
+  void expectBackKeyTogglesThePopUp(const GameObject& popUp, std::string_view scene);
+  /// Steps until `done` holds, for at most `wallSeconds` of real time; false when time ran out.
+  template <class Done>
+  bool stepUntil(Done done, double wallSeconds = 10) {
+    return sw::testing::stepUntil(*engine, done, wallSeconds);
+  }
 
   /// Trace lines of one kind, in order.
   std::vector<nlohmann::json> linesOf(std::string_view kind) const;
@@ -65,20 +81,21 @@ class GameFixture : public ::testing::Test {
   std::vector<std::string> texts(std::string_view kind) const;
   bool logged(std::string_view text) const;
   const std::vector<std::string>& openedLinks() const { return linkBackend_->links(); }
-  void clearTrace() { trace_.clear(); }
+  void clearTrace() { trace->clear(); }
 
-  std::filesystem::path dir;
+  TempDir dir{"sw-session"};
   GameConfig config;
   SettingsStore store;
   AnalyticsLog analytics{"test-session"};
   RemoteSettings remote;
   std::unique_ptr<LinkOpener> links;
   Keyboard keyboard;
-  std::unique_ptr<Engine> engine;  // last, so that it goes before the services
+  std::optional<TraceLog> trace;   // from the engine's construction on
+  std::optional<Finger> finger;    // through the main camera
+  std::unique_ptr<Engine> engine;  // last, so that it goes before the services and its trace
 
  private:
   RecordingLinkBackend* linkBackend_ = nullptr;
-  std::vector<nlohmann::json> trace_;
 };
 
 }  // namespace sw::testing

@@ -25,14 +25,6 @@ class NavigationTest : public GameFixture {
  protected:
   const std::string& sceneName() { return engine->scenes().currentName(); }
   std::string title() { return at("SceneBox/0").getComponent<TextMesh>()->text; }
-  /// Indices of the active children of `path`.
-  std::vector<int> activeChildren(std::string_view path) {
-    std::vector<int> out;
-    GameObject& o = at(path);
-    for (int i = 0; i < o.childCount(); ++i)
-      if (o.child(i).activeSelf()) out.push_back(i);
-    return out;
-  }
   int countOf(const char* cls) {
     int n = 0;
     engine->forEachObject([&](GameObject& o) {

@@ -10,7 +10,6 @@
 #include "../support/EngineWorld.h"
 #include "GameFixture.h"
 #include "platform/components/BoxCollider.h"
-#include "platform/components/Camera.h"
 #include "platform/components/TextMesh.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
@@ -39,9 +38,9 @@ class RankTest : public GameFixture {
     engine->sendMessage(at("InjectionScript"), "BandageCollidedWithPointer");
     GameObject& next = at("NextButton");
     ASSERT_TRUE(next.activeSelf());
-    const Vec3 centre = Camera::main(*engine)->worldToScreen(next.getComponent<BoxCollider>()->worldBounds().center);
-    for (int i = 0; i < 5 * 60 && engine->input().pick({centre.x, centre.y}) != &next; ++i) step();
-    ASSERT_EQ(engine->input().pick({centre.x, centre.y}), &next);
+    const Vec2 centre = Finger(*engine).screenOf(next.getComponent<BoxCollider>()->worldBounds().center);
+    for (int i = 0; i < 5 * 60 && engine->input().pick(centre) != &next; ++i) step();
+    ASSERT_EQ(engine->input().pick(centre), &next);
   }
   /// The award: the player taps the treatment's next button.
   void award() {
@@ -53,7 +52,6 @@ class RankTest : public GameFixture {
   void untilTheClosingScene() {
     for (int i = 0; i < 300 && scene() != "Last"; ++i) step();
   }
-  std::vector<int> activeChildren(std::string_view path) { return activeChildIndices(at(path)); }
   std::vector<int> highlighted() { return activeChildren("KiteMenu/6/RankFrame/Contents/Badges"); }
   std::vector<int> covered() { return activeChildren("KiteMenu/6/RankFrame/Contents/Covers"); }
   std::vector<int> levelUpBadges() { return activeChildren("KiteMenu/7/LevelUpFrame/LevelBadges"); }

@@ -26,7 +26,6 @@ namespace {
 class SelectionTest : public GameFixture {
  protected:
   std::string scene() const { return engine->scenes().currentName(); }
-  void seconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
   template <class T>
   bool on(const char* path) {
     return at(path).getComponent<T>()->enabled();

@@ -6,11 +6,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "../support/EngineWorld.h"
+#include "../support/TempDir.h"
 #include "ads/AdDirector.h"
 #include "ads/RemoteAds.h"
 #include "app/GameApp.h"
@@ -25,56 +26,37 @@ namespace sw::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 class Game {
  public:
-  explicit Game(const std::string& name) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / ("sw-two-games-" + std::string(info->name()) + "-" + name);
-    fs::remove_all(dir_);
+  explicit Game(const std::string& name) : dir_("sw-two-games-" + name) {
     AppOptions options;
     options.assetRoot = fs::path(SW_SOURCE_DIR) / "assets";
-    options.dataDir = dir_;
+    options.dataDir = dir_.path();
     app_ = std::make_unique<GameApp>(options);
     // Offline: the promotion downloads nothing, so nothing but the two engines runs.
     engine().services().internetReachable = false;
-    engine().trace().setSink([this](const std::string& line) { trace_.push_back(json::parse(line)); });
+    trace_.emplace(engine());
     booted_ = app_->boot(error_);
   }
   ~Game() { end(); }
-  void end() {
-    app_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void end() { app_.reset(); }
 
   Engine& engine() { return app_->engine(); }
   bool booted() const { return booted_; }
   const std::string& error() const { return error_; }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine().step();
-  }
+  void steps(int n) { testing::steps(engine(), n); }
   void load(const std::string& scene) {
     ASSERT_TRUE(engine().scenes().loadNow(scene)) << scene;
     steps(1);
   }
-  int logged(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : trace_) n += l["kind"] == "log" && l.value("text", "") == text;
-    return n;
-  }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const auto& l : trace_)
-      if (l["kind"] == "error") out.push_back(l.value("text", ""));
-    return out;
-  }
+  int logged(const std::string& text) const { return static_cast<int>(trace_->count("log", text)); }
+  std::vector<std::string> errors() const { return trace_->errors(); }
 
  private:
-  fs::path dir_;
+  TempDir dir_;
+  std::optional<TraceLog> trace_;  // goes after the game, whose engine writes to it
   std::unique_ptr<GameApp> app_;
-  std::vector<json> trace_;
   bool booted_ = false;
   std::string error_;
 };

@@ -4,44 +4,26 @@
 // It goes with everything in it when the object goes; `keepIfFailed()` leaves it behind for
 // a failed test, to look at.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <stdexcept>
-#include <string>
 #include <string_view>
-#include <system_error>
+
+#include "UniqueDir.h"
 
 namespace sw::testing {
 
-class TempDir {
+class TempDir : public UniqueDir {
  public:
   /// `<testing::TempDir()>/<prefix>-XXXXXX`; throws when it cannot be made.
-  explicit TempDir(std::string_view prefix = "sw") {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / (std::string(prefix) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-      throw std::runtime_error("cannot make a temporary folder " + pattern + ": " + std::strerror(errno));
-    path_ = pattern;
-  }
+  explicit TempDir(std::string_view prefix = "sw") : UniqueDir(::testing::TempDir(), prefix) {}
   ~TempDir() {
-    if (keepIfFailed_ && ::testing::Test::HasFailure()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    if (keepIfFailed_ && ::testing::Test::HasFailure()) keep();
   }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
-  operator const std::filesystem::path&() const { return path_; }
 
   /// Leave the folder behind when the running test has failed.
   void keepIfFailed() { keepIfFailed_ = true; }
 
  private:
-  std::filesystem::path path_;
   bool keepIfFailed_ = false;
 };
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "InjectionToolWorld.h"
+#include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
 #include "session/GameManager.h"
 #include "tools/DragInjection.h"
@@ -15,17 +15,12 @@
 namespace sw::testing {
 namespace {
 
-float zAngle(const GameObject& o) {
-  const float z = o.rotation().zDeg();
-  return z > 180 ? z - 360 : z;
-}
-
 // --- DragInjection -----------------------------------------------------------------------------
 
-class DragInjectionTest : public InjectionToolWorld {
+class DragInjectionTest : public ToolWorld {
  protected:
   void SetUp() override {
-    InjectionToolWorld::SetUp();
+    ToolWorld::SetUp();
     savedCounter = GameManager::Instance(engine).injection_Counter;
     build();
   }
@@ -85,7 +80,7 @@ TEST_F(DragInjectionTest, PickUpShowsThePointerOnTheBumpAndTheHitRunsTheWholeCha
 
   dragTo({4, 4, 0});  // latched: the finger no longer moves it
   seconds(1);
-  EXPECT_NEAR(zAngle(*syringe), 124, 0.01f);
+  EXPECT_NEAR(signedZDeg(*syringe), 124, 0.01f);
   expectNear(syringe->position(), {-1, 1.7f, 0}, "next to the pointer");
   ASSERT_EQ(audio.played().size(), 1u) << "sound on with the injection";
   EXPECT_EQ(audio.played()[0].clip, "inject");
@@ -156,7 +151,7 @@ TEST_F(DragInjectionTest, ReleasedAwayFromTheBumpGoesHome) {
   EXPECT_TRUE(hint->enabled());
   seconds(0.3);
   expectNear(syringe->position(), {3, -2, 0}, "home at (posx, posy)");
-  EXPECT_NEAR(zAngle(*syringe), 57, 0.01f);
+  EXPECT_NEAR(signedZDeg(*syringe), 57, 0.01f);
   EXPECT_NEAR(syringe->localScale().x, 0.6f, 1e-4f) << "the in-hand scale stays";
   EXPECT_FALSE(tool->iscollide);
 
@@ -173,10 +168,10 @@ TEST_F(DragInjectionTest, ReleasedAwayFromTheBumpGoesHome) {
 
 // --- InjectionDrag -----------------------------------------------------------------------------
 
-class InjectionDragTest : public InjectionToolWorld {
+class InjectionDragTest : public ToolWorld {
  protected:
   void SetUp() override {
-    InjectionToolWorld::SetUp();
+    ToolWorld::SetUp();
     stars = &object("Stars", {}, nullptr, false);
     balloons = &object("Balloons", {}, nullptr, false);
     nextButton = &object("NextButton", {}, nullptr, false);
@@ -203,7 +198,7 @@ TEST_F(InjectionDragTest, HitJumpsIntoPlaceAnimatesAndHandsOverToTheNextButton) 
   EXPECT_TRUE(dot->activeSelf());
   hold(30);
   expectNear(syringe->localScale(), {0.8f, 0.8f, 1}, "in-hand scale tween");
-  EXPECT_NEAR(zAngle(*syringe), -128.6f, 0.01f);
+  EXPECT_NEAR(signedZDeg(*syringe), -128.6f, 0.01f);
 
   dragTo({-0.5f, -1.6f, 0});
   EXPECT_TRUE(tool->IsDone);
@@ -251,16 +246,16 @@ TEST_F(InjectionDragTest, ReleasedAwayFromTheDotGoesBackToItsTray) {
   expectNear(syringe->position(), InjectionDrag::kHome, "jumps home");
   seconds(0.5);
   expectNear(syringe->localScale(), {0.7f, 0.7f, 1}, "rest scale");
-  EXPECT_NEAR(zAngle(*syringe), -101.9f, 0.01f);
+  EXPECT_NEAR(signedZDeg(*syringe), -101.9f, 0.01f);
   EXPECT_FALSE(tool->IsDone);
 }
 
 // --- InjectionCleaningScript -------------------------------------------------------------------
 
-class InjectionCleaningTest : public InjectionToolWorld {
+class InjectionCleaningTest : public ToolWorld {
  protected:
   void SetUp() override {
-    InjectionToolWorld::SetUp();
+    ToolWorld::SetUp();
     stars = &object("Stars", {}, nullptr, false);
     pointer = &object("Pointer", {6, 3}, nullptr, false);
     lazer = &object("Lazer", {8, -2}, nullptr, false);
@@ -293,7 +288,7 @@ TEST_F(InjectionCleaningTest, ThreeWoundsInTurnThenTheLaserSlidesIn) {
     EXPECT_TRUE(pointer->activeSelf());
     expectNear(pointer->position(), wound(i).position(), "pointer on the current wound");
     expectNear(syringe->localScale(), {0.8f, 0.8f, 0.8f}, "in-hand scale");
-    EXPECT_NEAR(zAngle(*syringe), -128.6f, 0.01f);
+    EXPECT_NEAR(signedZDeg(*syringe), -128.6f, 0.01f);
     EXPECT_FALSE(hint->enabled());
     if (i < 2) {
       dragTo(wound(i + 1).position());
@@ -310,7 +305,7 @@ TEST_F(InjectionCleaningTest, ThreeWoundsInTurnThenTheLaserSlidesIn) {
     if (i < 2) {
       expectNear(syringe->position(), InjectionCleaningScript::kHome, "back for the next wound");
       expectNear(syringe->localScale(), {0.7f, 0.7f, 0}, "rest scale (the pulse hint keeps depth 0)");
-      EXPECT_NEAR(zAngle(*syringe), -101.9f, 0.01f);
+      EXPECT_NEAR(signedZDeg(*syringe), -101.9f, 0.01f);
       EXPECT_EQ(tool->count, i + 1);
       EXPECT_FALSE(tool->IsDone);
       EXPECT_TRUE(tool->isDragging) << "the latch waits for the next pick-up";
@@ -336,7 +331,7 @@ TEST_F(InjectionCleaningTest, ReleasedAwayFromTheWoundJumpsBackToItsTray) {
   EXPECT_FALSE(pointer->activeSelf());
   expectNear(syringe->position(), InjectionCleaningScript::kHome, "at once");
   expectNear(syringe->localScale(), {0.7f, 0.7f, 0}, "rest scale (the pulse hint keeps depth 0)");
-  EXPECT_NEAR(zAngle(*syringe), -101.9f, 0.01f);
+  EXPECT_NEAR(signedZDeg(*syringe), -101.9f, 0.01f);
   EXPECT_TRUE(hint->enabled());
   EXPECT_EQ(tool->count, 0);
   expectNear(wound(0).localScale(), {1, 1, 1}, "untouched");

@@ -4,7 +4,7 @@
 // without its two retractors says so once.
 #include <gtest/gtest.h>
 
-#include "InjectionToolWorld.h"
+#include "../support/ToolWorld.h"
 #include "ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
@@ -15,7 +15,7 @@ namespace {
 
 /// The opener below a small mouth, the first use's pointer to its right, two inactive
 /// retractors in the mouth, the picker inactive off screen.
-class OpenerTest : public InjectionToolWorld {
+class OpenerTest : public ToolWorld {
  protected:
   static constexpr Vec3 kGrab{0.3f, 0.3f, 0};
   static constexpr Vec3 kFirstPointer{1.5f, 0.5f, 0};
@@ -61,7 +61,7 @@ TEST_F(OpenerTest, TwoUsesSetBothRetractorsThenTheMouthOpensAndThePickerComes) {
   EXPECT_TRUE(pointer->activeSelf());
   EXPECT_FALSE(hint->enabled());
   seconds(0.3);
-  EXPECT_NEAR(signedZ(*opener), 90, 1e-3f);
+  EXPECT_NEAR(signedZDeg(*opener), 90, 1e-3f);
   EXPECT_NEAR(opener->localScale().x, 1, 1e-4f);
 
   // First use.
@@ -92,7 +92,7 @@ TEST_F(OpenerTest, TwoUsesSetBothRetractorsThenTheMouthOpensAndThePickerComes) {
   expectNear(pointer->position(), DragOpener::kSecondPointer, "second pointer");
   EXPECT_TRUE(pointer->activeSelf());
   seconds(0.2);
-  EXPECT_NEAR(signedZ(*opener), -90, 1e-3f);
+  EXPECT_NEAR(signedZDeg(*opener), -90, 1e-3f);
   EXPECT_EQ(picture->scale.x, -1) << "still mirrored";
   openerTo(DragOpener::kSecondPointer);
   EXPECT_TRUE(retracters->child(1).activeSelf());
@@ -151,7 +151,7 @@ TEST_F(OpenerTest, LetGoAwayItTurnsBackAndGoesHomeKeepingItsDepth) {
   EXPECT_TRUE(hint->enabled());
   seconds(0.3);
   expectNear(opener->position(), {0, -4.2f, 0.5f}, "home at its own depth");
-  EXPECT_NEAR(signedZ(*opener), 0, 1e-3f);
+  EXPECT_NEAR(signedZDeg(*opener), 0, 1e-3f);
   EXPECT_EQ(tool->count, 1);
   EXPECT_FALSE(tool->isDrag);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "InjectionToolWorld.h"
+#include "../support/ToolWorld.h"
 #include "ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
@@ -52,7 +52,7 @@ struct Layout {
 
 /// A picker at its home with a tip at its centre, pins above it, the tray waiting at x = -5
 /// at height -1, the next tool inactive off screen, particles and pointer(s) hidden.
-class SurgicalPickerWorld : public InjectionToolWorld {
+class SurgicalPickerWorld : public ToolWorld {
  protected:
   static constexpr float kTrayY = -1;
   // The finger holds the picker off its tip, so that the press reaches the picker.
@@ -198,7 +198,7 @@ TEST_P(EachPicker, PickUpTurnsItAndBringsTheTrayReleaseSendsBothBack) {
   EXPECT_TRUE(marker->activeSelf());
   EXPECT_FALSE(hint->enabled());
   seconds(0.5);
-  EXPECT_NEAR(signedZ(*picker), variant.pickUpZ, 1e-3f);
+  EXPECT_NEAR(signedZDeg(*picker), variant.pickUpZ, 1e-3f);
   EXPECT_NEAR(tray->position().x, variant.trayInX, 1e-4f);
 
   tipTo({5, 1, 0});
@@ -210,7 +210,7 @@ TEST_P(EachPicker, PickUpTurnsItAndBringsTheTrayReleaseSendsBothBack) {
   }
   seconds(0.5);
   expectNear(picker->position(), variant.home, "home");
-  EXPECT_NEAR(signedZ(*picker), variant.releaseZ, 1e-3f);
+  EXPECT_NEAR(signedZDeg(*picker), variant.releaseZ, 1e-3f);
   EXPECT_NEAR(tray->position().x, -5, 1e-4f);
   EXPECT_EQ(tool->count, 0);
   EXPECT_TRUE(errors().empty());

@@ -1,8 +1,7 @@
 #pragma once
-// Small probes for the pin picker, cleaning and opener tests: a counter of a particle
-// object's starts (a burst restarted twice shows as two) and a signed z angle.
+// A probe for the pin picker, cleaning and opener tests: a counter of a particle object's
+// starts (a burst restarted twice shows as two).
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 
 namespace sw {
 template <class T>
@@ -17,11 +16,5 @@ class BurstProbe : public Component {
   void onEnable() override { ++starts; }
   static void bind(Binder<BurstProbe>&) {}
 };
-
-/// The world z angle in (-180, 180].
-inline float signedZ(const GameObject& o) {
-  const float z = o.rotation().zDeg();
-  return z > 180 ? z - 360 : z;
-}
 
 }  // namespace sw::testing

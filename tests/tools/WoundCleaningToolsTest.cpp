@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "InjectionToolWorld.h"
+#include "../support/ToolWorld.h"
 #include "ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "effects/ScaleUpDown.h"
@@ -44,7 +44,7 @@ const Vec3 kSpotAt[] = {{-3, 1, 0}, {3, 1, 0}, {0, 2, 0}};
 /// A rubbing tool at its home with its spots (opacity 1) above it, their pointers, the bar
 /// (hidden, fill as child 0), the next tool inactive off screen and hidden particles.
 /// `spots` and `pointers` below the tool's count make a scene that falls short.
-class RubbingWorld : public InjectionToolWorld {
+class RubbingWorld : public ToolWorld {
  protected:
   // The finger holds the tool off its rub part, so that the press reaches the tool.
   static constexpr Vec3 kGrab{0.4f, -0.4f, 0};
@@ -216,7 +216,7 @@ TEST_P(EachRubber, LetGoAwayItGoesHomeInItsRestPose) {
     expectNear(tool->position(), c.home, "home");
     EXPECT_TRUE(hint->enabled());
   }
-  EXPECT_NEAR(signedZ(*tool), c.restZ, 1e-3f);
+  EXPECT_NEAR(signedZDeg(*tool), c.restZ, 1e-3f);
   EXPECT_FALSE(pbar->activeSelf());
   EXPECT_FALSE(pointers_->activeSelf());
   EXPECT_EQ(tool->getComponent<MeshRenderer>()->enabled(), c.kind != Rubber::Tissue) << "own picture";
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(Rubbers, ShortRubbingScene, ::testing::ValuesIn(kShortR
 
 // --- DragCreame -----------------------------------------------------------------------------------
 
-class CreameTest : public InjectionToolWorld {
+class CreameTest : public ToolWorld {
  protected:
   void build(bool withCream) {
     wound = &boxed("Wound", {-2, 1}, nullptr, {0.6f, 0.6f, 1});
@@ -493,7 +493,7 @@ TEST_F(CreameTest, LetGoAwayItReturnsToItsRestAngleAndReady) {
   EXPECT_TRUE(hint->enabled());
   seconds(0.2);
   expectNear(tube->position(), DragCreame::kHome, "home");
-  EXPECT_NEAR(signedZ(*tube), 331 - 360, 1e-3f);
+  EXPECT_NEAR(signedZDeg(*tube), 331 - 360, 1e-3f);
   EXPECT_FALSE(tool->isCollide);
 }
 
@@ -510,7 +510,7 @@ TEST_F(CreameTest, OneTouchSettlesItBesideTheWoundThenTheBlanketComesAndTheTubeG
   release();          // done: no return
   seconds(0.2);
   expectNear(tube->position(), {-1, 2.8f, 0}, "1 right of and 1.8 above the wound");
-  EXPECT_NEAR(signedZ(*tube), 0, 1e-3f);
+  EXPECT_NEAR(signedZDeg(*tube), 0, 1e-3f);
 
   pickUp();  // ignored after the touch
   EXPECT_FALSE(pointer->activeSelf());

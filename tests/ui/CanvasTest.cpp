@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/EngineWorld.h"
+#include "../support/TempDir.h"
 #include "platform/components/BoxCollider.h"
-#include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/input/PointerInput.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/PictureStore.h"
 #include "platform/ui/UIButton.h"
@@ -45,7 +45,7 @@ constexpr const char* kScene = R"({"objects": [
      "children": [{"name": "Label", "components": [
        {"class": "UIElement", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [-10, 0]}]}]}]}]})";
 
-class CanvasTest : public ::testing::Test {
+class CanvasTest : public testing::EngineWorld {
  protected:
   void SetUp() override {
     engine.services().screenWidth = 450;
@@ -55,20 +55,15 @@ class CanvasTest : public ::testing::Test {
     probe = engine.find("Probe")->getComponent<UiProbe>();
     engine.step();
   }
-  void tap(Vec2 screen) {
-    engine.input().pointerDown(screen);
-    engine.step();
-    engine.input().pointerUp();
-    engine.step();
-  }
-  Vec2 screenOf(const char* name) {
-    const Rect r = engine.find(name)->getComponent<BoxCollider>()->worldBounds();
-    const Vec3 s = Camera::main(engine)->worldToScreen(r.center);
-    return {s.x, s.y};
-  }
+  /// A tap on the centre of the named object's hit box, through the main camera.
+  void tap(const char* name) { finger.tap(*engine.find(name)); }
+  /// A tap at a screen point, in pixels.
+  void tapPixel(float x, float y) { pixels.tap({x, y, 0}); }
 
-  Engine engine;
-  SceneLoader loader{engine, std::filesystem::temp_directory_path() / "sw-no-prefabs"};
+  testing::TempDir noPrefabs{"sw-no-prefabs"};
+  SceneLoader loader{engine, noPrefabs.path()};
+  testing::Finger finger{engine};
+  testing::Finger pixels{engine, [](Vec3 p) { return Vec2{p.x, p.y}; }};
   Canvas* canvas = nullptr;
   UiProbe* probe = nullptr;
 };
@@ -132,8 +127,8 @@ TEST_F(CanvasTest, AnchoredRectanglesLandWhereTheCameraShowsThem) {
 }
 
 TEST_F(CanvasTest, ButtonsAreTappedThroughTheirHitBoxTopmostFirst) {
-  tap(screenOf("Corner"));
-  tap({10, 10});  // only the backdrop is there
+  tap("Corner");
+  tapPixel(10, 10);  // only the backdrop is there
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"Corner", "Backdrop"}));
 
   auto* corner = engine.find("Corner")->getComponent<UIButton>();
@@ -153,12 +148,12 @@ TEST_F(CanvasTest, ButtonsAreTappedThroughTheirHitBoxTopmostFirst) {
     corner->setEnabled(c.enabled);
     corner->interactable = c.interactable;
     engine.step();
-    tap(screenOf("Corner"));
+    tap("Corner");
     EXPECT_EQ(probe->calls, std::vector<std::string>{c.expected}) << c.what;
   }
   probe->calls.clear();
   engine.find("Corner")->setActive(false);
-  tap({440, 790});
+  tapPixel(440, 790);
   EXPECT_EQ(probe->calls, std::vector<std::string>{"Backdrop"});
 }
 

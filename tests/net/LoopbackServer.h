@@ -1,3 +1,0 @@
-#pragma once
-// The tests' HTTP server lives in tests/support.
-#include "../support/LoopbackServer.h"  // IWYU pragma: export
