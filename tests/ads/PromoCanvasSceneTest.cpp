@@ -294,6 +294,10 @@ TEST(PromoCanvasSceneTest, SamplePromotionShowsOnTheMainMenuInBothOrientations) 
       }
       return true;
     });
+    // The icons rotate on game time counted from their download, which ends after a real wait:
+    // tap right after a change, so that the press and the release see the same game.
+    const std::string shown = iconButton.name();
+    ASSERT_TRUE(g.stepUntil([&] { return iconButton.name() != shown; })) << "the icon rotates";
     const std::string iconGame = iconButton.name();
     g.tap(iconButton);
     ASSERT_EQ(g.links().size(), 1u);
