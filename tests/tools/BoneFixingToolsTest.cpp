@@ -4,7 +4,7 @@
 // go away, each goes home; a scene short of children is reported once and never finishes.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -147,6 +147,7 @@ TEST_P(ChainTest, EachToolServesEveryChildOnceAndHandsOverAfterTheLast) {
       pickUp(*drillObj);
       EXPECT_FALSE(drillPointer->activeSelf()) << "a pick-up while the hole grows is ignored";
       release();
+      expectNear(drillObj->position(), slot(k) + Vec3{1.25f, -0.15f, 0}, "a release while it grows is ignored");
       EXPECT_EQ(drill->count, k);
       seconds(1.1);
       expectNear(holes->child(k).localScale(), {1, 1, 1}, "the hole has opened");
@@ -263,6 +264,8 @@ struct ToolCase {
   float restZ;
 };
 
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
+
 class ReturnTest : public BoneFixingTest, public ::testing::WithParamInterface<ToolCase> {};
 
 TEST_P(ReturnTest, LetGoAwayTheToolGoesHomeWithItsRestingPose) {
@@ -311,6 +314,8 @@ struct HeldCase {
   float startZ, heldZ;
   Vec3 heldScale;
 };
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
 
 class HeldTest : public BoneFixingTest, public ::testing::WithParamInterface<HeldCase> {};
 
@@ -385,6 +390,8 @@ struct HandCase {
   ToolSlot from, pointer, to;
 };
 
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
+
 class HandOverTest : public BoneFixingTest, public ::testing::WithParamInterface<HandCase> {};
 
 TEST_P(HandOverTest, ANextToolGrabbedWhileSlidingInStillSeesTheOldToolGo) {
@@ -423,6 +430,8 @@ struct ShortCase {
   ToolSlot shownAtEnd;
   const char* line;
 };
+
+void PrintTo(const ShortCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortSceneTest : public BoneFixingTest, public ::testing::WithParamInterface<ShortCase> {};
 
