@@ -11,6 +11,7 @@
 #include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
+#include "platform/core/Registry.h"
 #include "tools/DragDrill.h"
 #include "tools/DragRod.h"
 #include "tools/DragScrew.h"
@@ -472,6 +473,60 @@ INSTANTIATE_TEST_SUITE_P(
                   BoneFixingTest::kTip, [](const BoneFixingTest& t) { return t.driver->count; },
                   &BoneFixingTest::next,
                   "DragScrewDriver on \"Driver\": ScrewAfterTigt has 1 child, 2 needed; the tool will not finish"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Scenes set these tools by field name and call their steps by method name.
+struct BindingCase {
+  const char* name;
+  std::vector<std::string> fields;  // declaration order
+  std::vector<std::string> methods;
+};
+
+void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
+
+class BindingTest : public BoneFixingTest, public ::testing::WithParamInterface<BindingCase> {};
+
+TEST_P(BindingTest, FieldsAndMethodsAreThereByName) {
+  const BindingCase& c = GetParam();
+  const ClassInfo* info = Registry::instance().find(c.name);
+  ASSERT_NE(info, nullptr) << "registered";
+  std::vector<std::string> fields;
+  for (const FieldInfo& f : info->fields) fields.push_back(f.name);
+  EXPECT_EQ(fields, c.fields);
+  for (const std::string& m : c.methods) EXPECT_NE(info->method(m), nullptr) << m;
+
+  // The pointer reference read from scene data lands on the tool the scene names.
+  build();
+  GameObject* objects[] = {drillObj, rodObj, screwObj, driverObj};
+  Component* tool = nullptr;
+  for (GameObject* o : objects)
+    if (Component* comp = o->getComponent(c.name)) tool = comp;
+  ASSERT_NE(tool, nullptr);
+  SceneIds ids(engine);
+  GameObject& other = object("OtherPointer");
+  ids.ids["p"] = other.ref();
+  info->field("Pointer")->read(*tool, nlohmann::json{{"ref", "p"}}, ids);
+  info->field("count")->read(*tool, 2, ids);
+  EXPECT_EQ(info->field("Pointer")->write(*tool), FieldTraits<ObjectRef>::write(other.ref()));
+  EXPECT_EQ(info->field("count")->write(*tool), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, BindingTest,
+    ::testing::Values(
+        BindingCase{"DragDrill",
+                    {"screenPoint", "offset", "Pointer", "Holes", "Rod", "count", "isCollide", "isDrag"},
+                    {"openDrag", "onComplete"}},
+        BindingCase{"DragRod",
+                    {"screenPoint", "offset", "Pointer", "Rods", "Screw", "isCollide", "isDrag", "count"},
+                    {"OpenDrag", "onComplete"}},
+        BindingCase{"DragScrew",
+                    {"screenPoint", "offset", "Pointer", "Screw", "ScrewDriver", "isCollide", "isDrag", "count"},
+                    {"OpenDrag", "onComplete"}},
+        BindingCase{"DragScrewDriver",
+                    {"screenPoint", "offset", "Pointer", "Screw", "ScrewAfterTigt", "ScrewDriverAnim", "Retracter",
+                     "BoneLayer", "Baloons", "Next", "isCollide", "isDrag", "count"},
+                    {"OpenDrag", "onComplete", "DestroyObject"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
