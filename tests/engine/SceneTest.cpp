@@ -301,10 +301,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DuplicateId",
                 R"({"objects": [)" SW_VALID_FIRST R"(, {"id": "x", "name": "Cot"}, {"id": "x", "name": "Crib"}]})",
                 {"Broken.json", "Crib", "\"x\""}},
-        BadCase{"NoObjectList", R"({"things": []})", {"Broken.json"}}),
+        BadCase{"NoObjectList", R"({"things": []})", {"Broken.json"}},
+        BadCase{"PortraitLayoutNotABool", R"({"portraitLayout": "yes", "objects": [)" SW_VALID_FIRST R"(]})",
+                {"Broken.json", "portraitLayout"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef SW_VALID_FIRST
+
+// The window letterboxes a scene unless it says it has a portrait layout; the flag follows
+// each load, and a refused file leaves the current scene's.
+TEST_F(EngineScenes, PortraitLayoutFollowsTheLoadedScene) {
+  const fs::path root = tempAssets();
+  testing::writeFile(root / "scenes" / "Tall.json", R"({"portraitLayout": true, "objects": [{"name": "Pole"}]})");
+  testing::writeFile(root / "scenes" / "Broken.json", R"({"portraitLayout": false, "objects": 3})");
+  ASSERT_TRUE(engine.scenes().setAssetRoot(root));
+  ASSERT_TRUE(engine.scenes().loadNow("Ward"));
+  EXPECT_FALSE(engine.scenes().portraitLayout());
+  ASSERT_TRUE(engine.scenes().loadNow("Tall"));
+  EXPECT_TRUE(engine.scenes().portraitLayout());
+  EXPECT_FALSE(engine.scenes().loadNow("Broken"));
+  EXPECT_TRUE(engine.scenes().portraitLayout()) << "still the tall scene";
+  ASSERT_TRUE(engine.scenes().loadNow("Ward"));
+  EXPECT_FALSE(engine.scenes().portraitLayout());
+}
 
 TEST_F(EngineScenes, UnknownSceneNamesAndIndicesKeepTheCurrentScene) {
   ASSERT_TRUE(engine.scenes().setAssetRoot(kFixtures));

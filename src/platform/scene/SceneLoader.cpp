@@ -272,7 +272,10 @@ StagedObjects SceneLoader::stageScene(const json& doc, const std::string& fileLa
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       throw DataError("a scene needs a list \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "objects" && it.key() != "comment") throw DataError("unknown key \"" + it.key() + "\"");
+      if (it.key() != "objects" && it.key() != "comment" && it.key() != "portraitLayout")
+        throw DataError("unknown key \"" + it.key() + "\"");
+    if (doc.contains("portraitLayout") && !doc["portraitLayout"].is_boolean())
+      throw DataError("\"portraitLayout\" is true or false");
     p.scopes.push_back(std::make_unique<Scope>(engine_, nullptr));
     const json& objs = doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i) p.build(objs[i], nullptr, *p.scopes.front(), "objects/" + std::to_string(i), *this);
