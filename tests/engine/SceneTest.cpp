@@ -308,6 +308,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 #undef SW_VALID_FIRST
 
+// Recursing data is refused like any other bad file, before it can exhaust the stack: a prefab
+// that includes itself (directly or through another) and objects nested past the limit.
+TEST_F(EngineScenes, PrefabCyclesAndEndlessNestingAreRefused) {
+  const fs::path root = tempAssets();
+  testing::writeFile(root / "prefabs" / "Mirror.json", R"({"name": "Mirror", "children": [{"prefab": "Mirror"}]})");
+  testing::writeFile(root / "prefabs" / "Ping.json", R"({"name": "Ping", "children": [{"prefab": "Pong"}]})");
+  testing::writeFile(root / "prefabs" / "Pong.json", R"({"name": "Pong", "children": [{"prefab": "Ping"}]})");
+  // The same prefab twice side by side is no cycle.
+  testing::writeFile(root / "prefabs" / "Twins.json",
+                     R"({"name": "Twins", "children": [{"prefab": "Balloon"}, {"prefab": "Balloon"}]})");
+  auto nested = [](int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+  };
+  testing::writeFile(root / "scenes" / "Deepest.json", nested(SceneLoader::kMaxNesting));
+  testing::writeFile(root / "scenes" / "TooDeep.json", nested(SceneLoader::kMaxNesting + 1));
+  testing::writeFile(root / "scenes" / "Abyss.json", nested(10000));
+  testing::writeFile(root / "scenes" / "Hall.json", R"({"objects": [{"name": "Stand", "children": [{"prefab": "Ping"}]}]})");
+  testing::writeFile(root / "scenes" / "Gallery.json", R"({"objects": [{"prefab": "Twins"}]})");
+  ASSERT_TRUE(engine.scenes().setAssetRoot(root));
+  ASSERT_TRUE(engine.scenes().loadNow("Ward"));
+
+  struct Case {
+    const char* scene;
+    std::vector<std::string> mentions;
+  } refused[] = {
+      {"TooDeep", {"TooDeep.json", "L63", "nested deeper than 64"}},
+      {"Abyss", {"Abyss.json", "nested deeper than 64"}},
+      {"Hall", {"Hall.json", "Stand", "\"Ping\" includes itself (Ping > Pong > Ping)"}},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.scene);
+    trace.clear();
+    EXPECT_FALSE(engine.scenes().loadNow(c.scene));
+    EXPECT_EQ(engine.scenes().currentName(), "Ward");
+    const auto errs = errors();
+    ASSERT_EQ(errs.size(), 1u);
+    for (const std::string& m : c.mentions) EXPECT_NE(errs[0].find(m), std::string::npos) << m << " in: " << errs[0];
+  }
+  trace.clear();
+  EXPECT_FALSE(engine.scenes().instantiate("Mirror")) << "a prefab made on its own is checked the same way";
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find("\"Mirror\" includes itself (Mirror > Mirror)"), std::string::npos) << errors()[0];
+
+  EXPECT_TRUE(engine.scenes().loadNow("Deepest"));
+  EXPECT_TRUE(engine.findByPath(std::string("L0/L1/L2")));
+  EXPECT_TRUE(engine.scenes().loadNow("Gallery"));
+  EXPECT_EQ(byPath("Twins").childCount(), 2);
+}
+
 // The window letterboxes a scene unless it says it has a portrait layout; the flag follows
 // each load, and a refused file leaves the current scene's.
 TEST_F(EngineScenes, PortraitLayoutFollowsTheLoadedScene) {
