@@ -182,9 +182,15 @@ void runPrefs(ScriptRunner& r, const Command&) {
   SettingsStore* store = r.engine().services().store;
   if (!store) r.fail("no stored settings in this run");
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : store->all()) {
-    if (const int* i = std::get_if<int>(&value)) values[key] = *i;
-    else values[key] = std::get<std::string>(value);
+  // The store's keys come sorted and unique, so they are appended as they are: inserting by
+  // key searches the ordered object from the start each time, quadratic in the keys.
+  auto& list = values.get_ref<nlohmann::ordered_json::object_t&>();
+  using Pairs = nlohmann::ordered_json::object_t::Container;
+  const auto all = store->all();
+  static_cast<Pairs&>(list).reserve(all.size());
+  for (const auto& [key, value] : all) {
+    if (const int* i = std::get_if<int>(&value)) static_cast<Pairs&>(list).emplace_back(key, *i);
+    else static_cast<Pairs&>(list).emplace_back(key, std::get<std::string>(value));
   }
   r.engine().trace().emit("prefs", {{"values", values}});
 }
