@@ -76,3 +76,21 @@ for i in range(n):
     aah.append(env * (0.5 * math.sin(2 * math.pi * f * t) + 0.25 * math.sin(2 * math.pi * 2 * f * t)
                       + 0.12 * math.sin(2 * math.pi * 3 * f * t)))
 write("mouth_aah", aah)
+
+# Eye care (EyeCare): the ice bag's crunch, the eye drops' plip and the magnifier's shimmer.
+# Each loops while its tool works, so each starts and ends near silence.
+random.seed(14)
+n = int(RATE * 0.5)
+prev = 0.0
+crunch = []
+for i in range(n):
+    prev = 0.6 * prev + 0.4 * random.uniform(-1, 1)
+    grain = 1.0 if (i // int(RATE * 0.045)) % 2 == 0 else 0.35  # little bursts, like ice
+    crunch.append(0.7 * prev * grain * math.sin(math.pi * i / n))
+write("ice_crunch", crunch)
+plip = sweep(1200, 500, 0.12, 0.7, 7) + [0.0] * int(RATE * 0.23)  # a drop, then a rest
+write("drop_plip", plip)
+n = int(RATE * 0.8)
+write("lens_shimmer", [0.35 * math.sin(math.pi * i / n) * (math.sin(2 * math.pi * 1568 * i / RATE)
+                       + 0.5 * math.sin(2 * math.pi * 2093 * i / RATE)) * (0.6 + 0.4 * math.sin(2 * math.pi * 6 * i / RATE))
+                       for i in range(n)])
