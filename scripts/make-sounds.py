@@ -94,3 +94,25 @@ n = int(RATE * 0.8)
 write("lens_shimmer", [0.35 * math.sin(math.pi * i / n) * (math.sin(2 * math.pi * 1568 * i / RATE)
                        + 0.5 * math.sin(2 * math.pi * 2093 * i / RATE)) * (0.6 + 0.4 * math.sin(2 * math.pi * 6 * i / RATE))
                        for i in range(n)])
+
+# The foot cleaning (FootCleaningScene): spray, pebbles, laser, ointment and ice.
+random.seed(16)
+n = int(RATE * 0.8)
+prev = 0.0
+hiss = []  # airy spray: bright noise, level even so that it loops
+for i in range(n):
+    prev = 0.4 * prev + 0.6 * random.uniform(-1, 1)
+    hiss.append(0.45 * prev * (0.8 + 0.2 * math.sin(2 * math.pi * 4 * i / n)))
+write("spray_hiss", hiss)
+write("pebble_clink", tone(1568, 0.07, 0.5, 6) + tone(1175, 0.12, 0.45, 6))  # two small stones
+n = int(RATE * 1.0)
+write("laser_hum", [(0.8 + 0.2 * math.sin(2 * math.pi * 4 * i / n)) * (0.35 * math.sin(2 * math.pi * 330 * i / RATE)
+                    + 0.15 * math.sin(2 * math.pi * 660 * i / RATE)) for i in range(n)])  # a warm hum, even at the loop
+write("tube_squish", mix(sweep(420, 180, 0.4, 0.6, 2), sweep(210, 90, 0.4, 0.4, 2)))  # a soft squeeze
+n = int(RATE * 0.6)
+prev = 0.0
+ice = []  # cool rubbing with a faint tinkle on top
+for i in range(n):
+    prev = 0.8 * prev + 0.2 * random.uniform(-1, 1)
+    ice.append(0.7 * prev + 0.12 * math.sin(2 * math.pi * 2093 * i / RATE) * (0.5 + 0.5 * math.sin(2 * math.pi * 3 * i / n)))
+write("ice_rub", ice)
