@@ -116,3 +116,13 @@ for i in range(n):
     prev = 0.8 * prev + 0.2 * random.uniform(-1, 1)
     ice.append(0.7 * prev + 0.12 * math.sin(2 * math.pi * 2093 * i / RATE) * (0.5 + 0.5 * math.sin(2 * math.pi * 3 * i / n)))
 write("ice_rub", ice)
+# The bone surgeries (FootSurgery, HipCleaning): a bone piece settling back into place, a soft
+# wooden "clock-clock" that rises, and the little drill's buzz.
+random.seed(12)
+settle = []
+for f in (330, 392, 494):
+    settle += mix(tone(f, 0.16, 0.55, 8), [0.25 * random.uniform(-1, 1) * math.exp(-30 * i / RATE) for i in range(int(RATE * 0.05))])
+write("bone_settle", settle + tone(659, 0.3, 0.5, 4))
+n = int(RATE * 0.5)
+write("drill_buzz", [0.35 * math.sin(2 * math.pi * 180 * i / RATE) * (0.7 + 0.3 * math.sin(2 * math.pi * 24 * i / RATE))
+                     * min(1, 10 * i / n, 10 * (n - i) / n) for i in range(n)])
