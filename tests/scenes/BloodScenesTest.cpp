@@ -1,6 +1,7 @@
-// The nurse room's blood test on its real scene, played with the finger: where the dropper
-// and the plate are put whatever the place of the hit, the motion callbacks that carry the
-// test from step to step, and the ways out.
+// The nurse room's blood test and blood report on their real scenes, played with the finger:
+// where the dropper and the plate are put whatever the place of the hit, the motion callbacks
+// that carry the test from step to step, the report that shows nothing for 10 s whatever is
+// tapped, the recommendation pop-up and the ways out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/components/TextMesh.h"
 #include "platform/scene/SceneManager.h"
+#include "scenes/BloodReportController.h"
 #include "scenes/BloodTestScene.h"
 #include "session/GameManager.h"
 #include "tools/DragAndColide.h"
@@ -226,6 +228,92 @@ TEST_F(BloodTestSceneTest, BackKeyOpensAndClosesTheBackPopUp) {
   open();
   ASSERT_FALSE(scene->BackPopUp->activeSelf());
   expectBackKeyTogglesThePopUp(*scene->BackPopUp, "BloodTest");
+}
+
+// --- the report ------------------------------------------------------------------------------
+
+class BloodReportTest : public GameFixture {
+ protected:
+  void open() {
+    load("BloodReport");
+    report = engine->findObjectOfType<BloodReportController>();
+    ASSERT_NE(report, nullptr);
+  }
+  bool adRequested() const {
+    for (const std::string& e : events())
+      if (e == "AdRequested") return true;
+    return false;
+  }
+  std::string currentScene() { return engine->scenes().currentName(); }
+
+  BloodReportController* report = nullptr;
+};
+
+TEST_F(BloodReportTest, ShowsNoDoneButtonOrLoadingPanelForTenSecondsWhateverIsTapped) {
+  open();
+  GameObject& done = *report->doneButton;
+  GameObject& loading = *report->adsLoading;
+  const double startedAt = engine->time();
+  // Everywhere a child might tap in the room: the card, the nurse, where the done button and
+  // the pop-up's tick will be, the sides under the menu bar; the back button and the pop-up's no; the back key twice.
+  const std::vector<Vec3> spots = {{1.2f, 0.1f, 0}, {-5.4f, -1, 0}, {2.58f, -3.55f, 0}, {6.9f, -3.55f, 0},
+                                   {0, -1.3f, 0},   {7.5f, 2.6f, 0}, {-7.5f, 2.6f, 0},      {0, 0, 0}};
+  int round = 0;
+  while (engine->time() - startedAt < 9.8) {
+    SCOPED_TRACE("at " + std::to_string(engine->time() - startedAt) + " s");
+    switch (round % 12) {
+      case 8: tap("BackButton"); break;
+      case 9: tap("BackNo"); break;
+      case 10: pressBack(); break;
+      case 11: pressBack(); break;
+      default: finger->tap(spots[static_cast<size_t>(round % 12) % spots.size()]); break;
+    }
+    ++round;
+    seconds(0.25);
+    ASSERT_FALSE(done.activeSelf());
+    ASSERT_FALSE(loading.activeSelf());
+    ASSERT_FALSE(report->recommendInjectionPopUp->activeSelf());
+    ASSERT_FALSE(adRequested()) << "no ad is asked for before the done button";
+  }
+  EXPECT_EQ(currentScene(), "BloodReport");
+  while (engine->time() - startedAt < 9.98) step();
+  EXPECT_FALSE(done.activeSelf());
+  seconds(0.05);
+  EXPECT_TRUE(done.activeSelf()) << "10 s after the start";
+  EXPECT_TRUE(loading.activeSelf());
+  step();
+  EXPECT_TRUE(adRequested()) << "the loading panel asks for its ad";
+}
+
+TEST_F(BloodReportTest, DoneOpensTheRecommendationAndItsTickLeadsToRoomSelection) {
+  open();
+  EXPECT_FALSE(report->recommendInjectionPopUp->activeSelf());
+  seconds(10.6);
+  EXPECT_FLOAT_EQ(report->doneButton->position().x, 2.58f) << "the done button has slid in";
+  tap("DoneButton");
+  ASSERT_TRUE(report->recommendInjectionPopUp->activeSelf());
+  EXPECT_EQ(currentScene(), "BloodReport") << "done only opens the pop-up";
+  tap("OkButton");
+  EXPECT_EQ(currentScene(), "RoomSelection");
+}
+
+TEST_F(BloodReportTest, BackButtonOnlyOpensThePopUpWhoseTickLeadsToRoomSelection) {
+  open();
+  tap("BackButton");
+  ASSERT_TRUE(report->backPopUp->activeSelf());
+  seconds(1);
+  EXPECT_EQ(currentScene(), "BloodReport");
+  tap("BackNo");
+  EXPECT_FALSE(report->backPopUp->activeSelf());
+  tap("BackButton");
+  tap("BackYes");
+  EXPECT_EQ(currentScene(), "RoomSelection");
+}
+
+TEST_F(BloodReportTest, BackKeyOpensAndClosesTheBackPopUp) {
+  open();
+  ASSERT_FALSE(report->backPopUp->activeSelf());
+  expectBackKeyTogglesThePopUp(*report->backPopUp, "BloodReport");
 }
 
 }  // namespace
