@@ -4,6 +4,7 @@
 // tapped, the recommendation pop-up and the ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,12 @@ TEST_F(BloodTestSceneTest, StartShowsTheChosenPatientTheTitleAndTheLoadingPanel)
     EXPECT_EQ(activeChildren("Patients"), std::vector<int>{patient});
     EXPECT_EQ(at("SceneBox/0").getComponent<TextMesh>()->text, "TEST BLOOD");
     EXPECT_TRUE(at("AdsLoading").activeSelf());
+    // The scene-start event, then the ad that the loading panel asks for as it starts.
+    step();
     const std::vector<std::string> ev = events();
-    ASSERT_FALSE(ev.empty());
-    EXPECT_EQ(ev.front(), "BloodTest") << "the scene-start event comes first";
+    const auto started = std::find(ev.begin(), ev.end(), "BloodTest");
+    ASSERT_NE(started, ev.end());
+    EXPECT_NE(std::find(started, ev.end(), "AdRequested_Scene_Interstitial"), ev.end());
     EXPECT_FALSE(scene->nextButton->activeSelf());
     EXPECT_FALSE(scene->Balloons->activeSelf());
   }
