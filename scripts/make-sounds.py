@@ -126,3 +126,24 @@ write("bone_settle", settle + tone(659, 0.3, 0.5, 4))
 n = int(RATE * 0.5)
 write("drill_buzz", [0.35 * math.sin(2 * math.pi * 180 * i / RATE) * (0.7 + 0.3 * math.sin(2 * math.pi * 24 * i / RATE))
                      * min(1, 10 * i / n, 10 * (n - i) / n) for i in range(n)])
+# Blood test and blood report. Seeded on its own, so blocks added before it change nothing here.
+random.seed(24)
+# the dropper draws blood: a soft rising slurp with a bubble on top
+n = int(RATE * 0.55)
+prev = 0.0
+slurp = []
+for i in range(n):
+    prev = 0.9 * prev + 0.1 * random.uniform(-1, 1)
+    slurp.append(0.7 * prev * math.sin(math.pi * i / n))
+write("blood_draw", mix(slurp, sweep(220, 560, 0.55, 0.45, 2.5)))
+# one drop on the glass plate: a round "plink"
+write("blood_drip", mix(sweep(1400, 700, 0.16, 0.7, 7), [0.35 * s for s in tone(2100, 0.12, 1, 10)]))
+# the microscope focuses: a short whirr, then a bright chime
+whirr = []
+n = int(RATE * 0.4)
+for i in range(n):
+    t = i / RATE
+    whirr.append(0.35 * math.sin(2 * math.pi * (180 + 120 * i / n) * t) * (0.6 + 0.4 * math.sin(2 * math.pi * 30 * t)))
+write("microscope_focus", whirr + tone(1175, 0.12, 0.5, 4) + tone(1568, 0.25, 0.5, 5))
+# the report is ready: two warm bells
+write("report_ready", tone(784, 0.22, 0.55, 5) + mix(tone(1047, 0.45, 0.55, 4), tone(1319, 0.45, 0.25, 5)))
