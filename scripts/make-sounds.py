@@ -60,12 +60,14 @@ for i in range(n):
     prev = 0.85 * prev + 0.15 * random.uniform(-1, 1)
     rub.append(0.9 * prev * (0.6 + 0.4 * math.sin(2 * math.pi * 5 * i / n)))
 write("swab_rub", rub)
+
 # a gentle downward "boop" with a little sparkle on top
 write("shot_push", mix(sweep(660, 330, 0.35, 0.6, 3), [0.3 * s for s in tone(1320, 0.35, 1, 9)]))
 twinkle = []  # three bright notes
 for f in (1047, 1319, 1568):
     twinkle += tone(f, 0.09, 0.5, 4)
 write("twinkle", twinkle)
+
 # a cheerful "aah" that opens up: two voices with a slow wobble
 n = int(RATE * 0.9)
 aah = []
@@ -116,6 +118,7 @@ for i in range(n):
     prev = 0.8 * prev + 0.2 * random.uniform(-1, 1)
     ice.append(0.7 * prev + 0.12 * math.sin(2 * math.pi * 2093 * i / RATE) * (0.5 + 0.5 * math.sin(2 * math.pi * 3 * i / n)))
 write("ice_rub", ice)
+
 # The bone surgeries (FootSurgery, HipCleaning): a bone piece settling back into place, a soft
 # wooden "clock-clock" that rises, and the little drill's buzz.
 random.seed(12)
@@ -136,8 +139,10 @@ for i in range(n):
     prev = 0.9 * prev + 0.1 * random.uniform(-1, 1)
     slurp.append(0.7 * prev * math.sin(math.pi * i / n))
 write("blood_draw", mix(slurp, sweep(220, 560, 0.55, 0.45, 2.5)))
+
 # one drop on the glass plate: a round "plink"
 write("blood_drip", mix(sweep(1400, 700, 0.16, 0.7, 7), [0.35 * s for s in tone(2100, 0.12, 1, 10)]))
+
 # the microscope focuses: a short whirr, then a bright chime
 whirr = []
 n = int(RATE * 0.4)
@@ -145,5 +150,6 @@ for i in range(n):
     t = i / RATE
     whirr.append(0.35 * math.sin(2 * math.pi * (180 + 120 * i / n) * t) * (0.6 + 0.4 * math.sin(2 * math.pi * 30 * t)))
 write("microscope_focus", whirr + tone(1175, 0.12, 0.5, 4) + tone(1568, 0.25, 0.5, 5))
+
 # the report is ready: two warm bells
 write("report_ready", tone(784, 0.22, 0.55, 5) + mix(tone(1047, 0.45, 0.55, 4), tone(1319, 0.45, 0.25, 5)))
