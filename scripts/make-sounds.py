@@ -153,3 +153,37 @@ write("microscope_focus", whirr + tone(1175, 0.12, 0.5, 4) + tone(1568, 0.25, 0.
 
 # the report is ready: two warm bells
 write("report_ready", tone(784, 0.22, 0.55, 5) + mix(tone(1047, 0.45, 0.55, 4), tone(1319, 0.45, 0.25, 5)))
+
+# The nurse room's check-up (CheckUpScene): the devices' sounds, seeded on their own so that
+# the blocks above do not change them.
+random.seed(22)
+# the thermometer and the oxygen clip: two short friendly beeps
+write("checkup_beep", tone(1175, 0.12, 0.6, 4) + [0.0] * int(RATE * 0.06) + tone(1175, 0.12, 0.6, 4))
+
+# the stethoscope: a soft "lub-dub" twice, low and round
+beat = []
+for _ in range(2):
+    beat += tone(70, 0.12, 1.0, 5) + [0.0] * int(RATE * 0.08) + tone(60, 0.14, 0.8, 6) + [0.0] * int(RATE * 0.36)
+write("checkup_heartbeat", beat)
+
+# the blood-pressure pump: three puffs of soft noise that rise a little
+pump = []
+for k in range(3):
+    n = int(RATE * 0.22)
+    prev = 0.0
+    for i in range(n):
+        prev = 0.7 * prev + 0.3 * random.uniform(-1, 1)
+        env = math.sin(math.pi * i / n)
+        pump.append((0.5 + 0.15 * k) * prev * env)
+    pump += [0.0] * int(RATE * 0.12)
+write("checkup_pump", pump)
+
+# the X-ray machine: a warm hum that swells and settles, with a quiet shimmer
+n = int(RATE * 1.6)
+hum = []
+for i in range(n):
+    t = i / RATE
+    env = math.sin(math.pi * i / n)
+    hum.append(env * (0.35 * math.sin(2 * math.pi * 110 * t) + 0.2 * math.sin(2 * math.pi * 220 * t)
+                      + 0.06 * math.sin(2 * math.pi * 880 * t) * (0.5 + 0.5 * math.sin(2 * math.pi * 3 * t))))
+write("checkup_xray_hum", hum)
