@@ -320,9 +320,9 @@ struct BindingCase {
 
 void PrintTo(const BindingCase& c, std::ostream* os) { *os << nameOf(c.kind); }
 
-class Binding : public BoneOpenersTest, public ::testing::WithParamInterface<BindingCase> {};
+class BoneOpenerBinding : public BoneOpenersTest, public ::testing::WithParamInterface<BindingCase> {};
 
-TEST_P(Binding, FieldsAndStepsAreThereByName) {
+TEST_P(BoneOpenerBinding, FieldsAndStepsAreThereByName) {
   const BindingCase& c = GetParam();
   const ClassInfo* info = Registry::instance().find(nameOf(c.kind));
   ASSERT_NE(info, nullptr) << "registered";
@@ -345,7 +345,7 @@ TEST_P(Binding, FieldsAndStepsAreThereByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BoneOpeners, Binding,
+    BoneOpeners, BoneOpenerBinding,
     ::testing::Values(
         BindingCase{Kind::OnePiece,
                     {"screenPoint", "offset", "pointer", "Bone", "drill", "OpenerAnim"},

@@ -522,9 +522,9 @@ struct BindingCase {
 };
 void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
 
-class Binding : public ::testing::TestWithParam<BindingCase> {};
+class TubeAndDropperBinding : public ::testing::TestWithParam<BindingCase> {};
 
-TEST_P(Binding, FieldsInOrderAndMethodsByName) {
+TEST_P(TubeAndDropperBinding, FieldsInOrderAndMethodsByName) {
   const BindingCase& c = GetParam();
   const ClassInfo* info = Registry::instance().find(c.name);
   ASSERT_NE(info, nullptr) << "registered";
@@ -535,7 +535,7 @@ TEST_P(Binding, FieldsInOrderAndMethodsByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tools, Binding,
+    Tools, TubeAndDropperBinding,
     ::testing::Values(
         BindingCase{"TubeDrag",
                     {"StarParticles", "IceCube", "NextButton", "TubePointer", "Wounds", "Wound2", "IsDone",
