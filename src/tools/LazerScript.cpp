@@ -42,7 +42,7 @@ void LazerScript::onPointerDrag() {
   Pbar->setActive(true);
   if (!sceneReady() || count < 0 || count >= kWounds) return;
   GameObject& wound = Wounds->child(count);
-  if (!ToolModel::hits(tool.child(2), wound.ref())) return;
+  if (!ToolModel::overlaps(tool.child(2), wound)) return;
   tool.child(1).setActive(true);
   const float alpha = opacity(wound);
   if (alpha > 0) {
