@@ -377,7 +377,7 @@ TEST_P(WoundFinishTest, ThreeWoundsBringTheTubeAndTheLaserLeavesForGood) {
     dragTo(kTargetAt[i] - kTipUp);
     hold(kEventsEach - 1);
   }
-  EXPECT_TRUE(laser->IsDone);
+  EXPECT_TRUE(laser->isDone);
   EXPECT_TRUE(laser->isDragging);
   EXPECT_FALSE(pointer->activeSelf());
   EXPECT_FALSE(tip->activeSelf());
@@ -464,7 +464,7 @@ TEST_F(WoundWorld, WithTwoWoundsItNeverFinishesAndSaysWhyInOneLine) {
     }
     release();
   }
-  EXPECT_FALSE(laser->IsDone);
+  EXPECT_FALSE(laser->isDone);
   EXPECT_FALSE(tube->activeSelf());
   EXPECT_EQ(alphaOf(0), 0.255f) << "nothing is faded";
   EXPECT_FALSE(pointer->activeSelf());
