@@ -187,3 +187,17 @@ for i in range(n):
     hum.append(env * (0.35 * math.sin(2 * math.pi * 110 * t) + 0.2 * math.sin(2 * math.pi * 220 * t)
                       + 0.06 * math.sin(2 * math.pi * 880 * t) * (0.5 + 0.5 * math.sin(2 * math.pi * 3 * t))))
 write("checkup_xray_hum", hum)
+
+# Bee sting scene: the spray's hiss and the cream tube's squeeze. Seeded on its own so that
+# the sounds above stay as they are.
+random.seed(10)
+n = int(RATE * 0.7)
+prev = 0.0
+hiss = []
+for i in range(n):
+    prev = 0.4 * prev + 0.6 * random.uniform(-1, 1)  # bright noise: a fine mist
+    hiss.append(0.55 * prev * min(1, i / (0.05 * RATE)) * math.exp(-2.5 * i / n))
+write("bee_spray", hiss)
+
+# a soft low "blup" that slides up, as cream comes out of a tube
+write("cream_squeeze", mix(sweep(180, 360, 0.3, 0.7, 3), [0.25 * s for s in sweep(360, 720, 0.3, 1, 5)]))

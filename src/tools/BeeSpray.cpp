@@ -42,7 +42,7 @@ void BeeSpray::onPointerDrag() {
   if (!sceneReady()) return;
   for (int i = 0; i < Bees->childCount() && !IsDone; ++i) {
     GameObject& bee = Bees->child(i);
-    if (sprayed(bee) || !ToolModel::hits(spray, bee.ref())) continue;
+    if (sprayed(bee) || !ToolModel::overlaps(spray, bee)) continue;
     IsDone = true;
     isDragging = true;
     spray.setPosition(kSprayingAt);

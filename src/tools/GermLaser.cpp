@@ -34,7 +34,7 @@ void GermLaser::onPointerDrag() {
   Pbar->setActive(true);
   if (!sceneReady() || count < 0 || count >= kGerms) return;
   GameObject& germ = germs->child(count);
-  if (!ToolModel::hits(tool.child(0), germ.ref())) return;
+  if (!germ.activeSelf() || !ToolModel::overlaps(tool.child(0), germ)) return;
   log("colliding");
   overGerm();
   const Vec3 s = germ.localScale();

@@ -1,20 +1,17 @@
 #include "tools/LazerScript.h"
 
 #include "platform/core/Engine.h"
-#include "tools/PickerScript.h"
 
 namespace sw {
 
-using namespace picker_steps;
 using namespace tool_steps;
 
-bool LazerScript::sceneReady() {
-  return scene_.ok(
-      [this] { return hasChildren(*this, "Wounds", Wounds, kWounds) && hasChildren(*this, "Pbar", Pbar, 1); });
+bool LazerScript::sceneFacts() {
+  return hasChildren(*this, "Wounds", Wounds, kWounds) && hasChildren(*this, "Pbar", Pbar, 1);
 }
 
 void LazerScript::start() {
-  if (sceneReady()) emptyFill();
+  if (sceneReady()) emptyFill(1);
 }
 
 void LazerScript::pointAtWound() {
@@ -23,7 +20,7 @@ void LazerScript::pointAtWound() {
 }
 
 void LazerScript::onPointerDown() {
-  if (IsDone) return;
+  if (isDone) return;
   GameObject& tool = gameObject();
   ToolModel::takeFromTweens(tool);  // the tube's slide may still carry it in
   if (sceneReady()) pointAtWound();
@@ -31,39 +28,30 @@ void LazerScript::onPointerDown() {
   Pbar->setActive(true);
   isDragging = false;
   tool.setLocalScale({1, 1, 1});
-  model_.pickUp(tool, ScreenPoint, Offset);
+  model_.pickUp(tool, screenPoint, offset);
   setOwnHint(*this, false);
 }
 
 void LazerScript::onPointerDrag() {
   if (isDragging) return;
-  GameObject& tool = gameObject();
-  model_.follow(tool, Offset);
-  Pbar->setActive(true);
-  if (!sceneReady() || count < 0 || count >= kWounds) return;
-  GameObject& wound = Wounds->child(count);
-  if (!ToolModel::hits(tool.child(2), wound.ref())) return;
-  tool.child(1).setActive(true);
-  const float alpha = opacity(wound);
-  if (alpha > 0) {
-    setWhite(wound, alpha - kRubStep);
-    fill().setLocalScale({1, fill().localScale().y + kRubStep, 1});
-    return;
-  }
+  RubbingTool::onPointerDrag();
+}
+
+void LazerScript::spotClean() {
   ++count;
   if (count >= kWounds) {
     WoundPointer->setActive(false);
-    IsDone = true;
+    isDone = true;
     isDragging = true;
     onComplete();
     return;
   }
-  emptyFill();
+  emptyFill(1);
   pointAtWound();
 }
 
 void LazerScript::onPointerUp() {
-  if (IsDone) return;
+  if (isDone) return;
   GameObject& tool = gameObject();
   WoundPointer->setActive(false);
   Pbar->setActive(false);
@@ -91,10 +79,10 @@ void LazerScript::bind(Binder<LazerScript>& b) {
   b.field("Tube", &LazerScript::Tube);
   b.field("Pbar", &LazerScript::Pbar);
   b.field("Wounds", &LazerScript::Wounds);
-  b.field("ScreenPoint", &LazerScript::ScreenPoint);
-  b.field("Offset", &LazerScript::Offset);
+  b.field("ScreenPoint", &LazerScript::screenPoint);
+  b.field("Offset", &LazerScript::offset);
   b.field("count", &LazerScript::count);
-  b.field("IsDone", &LazerScript::IsDone);
+  b.field("IsDone", &LazerScript::isDone);
   b.field("isDragging", &LazerScript::isDragging);
   b.method("onComplete", &LazerScript::onComplete);
 }

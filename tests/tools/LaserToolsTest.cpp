@@ -195,6 +195,22 @@ TEST_P(GermLaserTest, GrabbedDuringItsReturnItFollowsTheFinger) {
   expectNear(tool->position(), grabbed + Vec3{-1, 1, 0}, "with the finger, not the return");
 }
 
+// Scenes may keep the tip's and the germs' colliders off so that they never take a touch:
+// only their bounds count. A germ that is not active itself is no hit zone.
+TEST_P(GermLaserTest, BoundsCountWithCollidersOffButAHiddenGermIsNoTarget) {
+  build(GetParam(), 4, moving ? 1 : 4);
+  tip->getComponent<BoxCollider>()->setEnabled(false);
+  germHolder->child(0).getComponent<BoxCollider>()->setEnabled(false);
+  workOn(*tool, kTargetAt[0]);
+  hold(2);
+  EXPECT_NEAR(scaleOf(0), 0.225f, 1e-4f) << "three rub steps";
+  germHolder->child(0).setActive(false);
+  hold(5);
+  EXPECT_EQ(laser->count, 0) << "a hidden germ neither rubs nor counts as gone";
+  EXPECT_NEAR(fill->localScale().y, 0.03f, 1e-4f);
+  EXPECT_TRUE(errors().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Lasers, GermLaserTest, ::testing::Values(Laser::Plain, Laser::Moving), laserName);
 
 struct GermFinish {
@@ -361,7 +377,7 @@ TEST_P(WoundFinishTest, ThreeWoundsBringTheTubeAndTheLaserLeavesForGood) {
     dragTo(kTargetAt[i] - kTipUp);
     hold(kEventsEach - 1);
   }
-  EXPECT_TRUE(laser->IsDone);
+  EXPECT_TRUE(laser->isDone);
   EXPECT_TRUE(laser->isDragging);
   EXPECT_FALSE(pointer->activeSelf());
   EXPECT_FALSE(tip->activeSelf());
@@ -448,7 +464,7 @@ TEST_F(WoundWorld, WithTwoWoundsItNeverFinishesAndSaysWhyInOneLine) {
     }
     release();
   }
-  EXPECT_FALSE(laser->IsDone);
+  EXPECT_FALSE(laser->isDone);
   EXPECT_FALSE(tube->activeSelf());
   EXPECT_EQ(alphaOf(0), 0.255f) << "nothing is faded";
   EXPECT_FALSE(pointer->activeSelf());
