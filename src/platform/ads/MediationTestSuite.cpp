@@ -26,6 +26,9 @@ constexpr float kCardW = 7.0f, kCardH = 5.0f;
 constexpr const char* kCloseSprite = "btn_close";  // 100 x 100
 // Lines that fit the card at the full letter size; more lines shrink to fit.
 constexpr int kRoomyRows = 7;
+// A letter's width as a share of its height, a little over the game font's widest average,
+// so that a long unit id shrinks to fit the card instead of running over its edge.
+constexpr float kLetterWidth = 0.66f;
 
 constexpr Color kPlumWall{0.29f, 0.17f, 0.23f, 0.92f};
 constexpr Color kInk{0.29f, 0.17f, 0.23f, 1.0f};
@@ -100,7 +103,8 @@ void MediationTestSuite::build() {
   Engine& e = engine();
   GameObject& root = gameObject();
 
-  // The wall catches every touch on the screen, so the scene behind cannot be played blind.
+  // The wall catches every touch on the screen, so the scene behind cannot be played blind;
+  // it reaches well past the screen so its rounded corners never show.
   GameObject& wall = e.createObject("SuiteWall", &root);
   auto& ws = addTo<SpriteRenderer>(e, wall);
   ws.sprite = kWallSprite;
@@ -146,7 +150,7 @@ void MediationTestSuite::refresh() {
 
   const float scale = std::min(0.9f * w / kCardW, 0.86f * h / kCardH);
   const float cardW = kCardW * scale, cardH = kCardH * scale;
-  if (GameObject* wall = root.findChild("SuiteWall")) wall->setLocalScale({1.2f * w / kWallUnits, 1.2f * h / kWallUnits, 1});
+  if (GameObject* wall = root.findChild("SuiteWall")) wall->setLocalScale({1.6f * w / kWallUnits, 1.6f * h / kWallUnits, 1});
   if (GameObject* card = root.findChild("SuiteCard")) card->setLocalScale({scale, scale, 1});
   if (GameObject* title = root.findChild("SuiteTitle")) {
     title->setLocalPosition({0, 0.36f * cardH, -0.01f});
@@ -180,8 +184,10 @@ void MediationTestSuite::refresh() {
     GameObject& row = list->child(i);
     row.setLocalPosition({0, top - gap * static_cast<float>(i), -0.01f});
     if (auto* t = row.getComponent<TextMesh>()) {
-      t->text = lines[static_cast<size_t>(i)];
-      t->size = 0.6f * gap;
+      const std::string& line = lines[static_cast<size_t>(i)];
+      t->text = line;
+      const float fitWidth = 0.84f * cardW / (kLetterWidth * static_cast<float>(std::max<size_t>(1, line.size())));
+      t->size = std::min(0.6f * gap, fitWidth);
     }
   }
 }
