@@ -80,6 +80,11 @@ bool build(std::string_view document, const RecordContext& ctx, std::vector<R>& 
   out.clear();
   error.clear();
   json doc;
+  // The parser takes a NUL byte for the end of the text and would ignore what follows.
+  if (const size_t nul = document.find('\0'); nul != std::string_view::npos) {
+    error = "not JSON: a NUL byte at byte " + std::to_string(nul + 1);
+    return false;
+  }
   try {
     doc = json::parse(document.begin(), document.end());
   } catch (const json::exception& e) {
