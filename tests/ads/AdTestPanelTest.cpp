@@ -364,3 +364,56 @@ TEST_F(AdTestPanelTest, SuiteBeforeAnyAdIsMadeSaysSo) {
 
 }  // namespace
 }  // namespace sw::testing
+
+namespace sw::testing {
+namespace {
+
+// The panel's own scene: every key is labelled with the operation it runs, and a tap on it
+// runs that operation (the ad keys log the event of the same name first).
+class AdTestPanelSceneTest : public GameFixture {};
+
+TEST_F(AdTestPanelSceneTest, EveryKeyRunsTheOperationOnItsLabel) {
+  const char* adKeys[] = {"ShowBanner",   "HideBanner",       "ShowInterstitial", "ShowCrossPromotion",
+                          "ShowRewardBasedVideo", "ShowCustomCP", "ShowCustomBanner", "ShowCustomIcon",
+                          "HideCustomBanner", "HideCustomIcon"};
+  for (const char* key : adKeys) {
+    SCOPED_TRACE(key);
+    load("AdTestPanel");
+    GameObject& k = at(key);
+    EXPECT_EQ(k.findChild("Label")->getComponent<TextMesh>()->text, key);
+    const Vec3 half = k.getComponent<BoxCollider>()->worldBounds().extents;
+    EXPECT_GE(2 * std::min(half.x, half.y), 0.8f) << "a finger-sized key";
+    seconds(1.2);  // past the ad manager's start
+    clearTrace();
+    tap(key);
+    ASSERT_FALSE(events().empty());
+    EXPECT_EQ(events()[0], key);
+    EXPECT_TRUE(texts("error").empty());
+  }
+}
+
+TEST_F(AdTestPanelSceneTest, NavigationAndSuiteKeys) {
+  const auto& order = engine->scenes().buildOrder();
+  const int panel = static_cast<int>(std::find(order.begin(), order.end(), "AdTestPanel") - order.begin());
+  struct Case {
+    const char* key;
+    int to;  // build index after the tap
+  };
+  for (const Case c : {Case{"backLevel", panel - 1}, Case{"nextLevel", panel + 1}}) {
+    SCOPED_TRACE(c.key);
+    load("AdTestPanel");
+    tap(c.key);
+    step();
+    EXPECT_EQ(engine->scenes().currentIndex(), c.to);
+  }
+  // The test settings name no application id: one line, no suite, the panel stays.
+  load("AdTestPanel");
+  clearTrace();
+  tap("ShowMediationTestSuite");
+  EXPECT_EQ(engine->find(MediationTestSuite::kObjectName), nullptr);
+  EXPECT_EQ(trace->containing("log", "mediation test suite"), 1u);
+  EXPECT_EQ(engine->scenes().currentName(), "AdTestPanel");
+}
+
+}  // namespace
+}  // namespace sw::testing

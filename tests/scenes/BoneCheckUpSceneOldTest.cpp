@@ -360,3 +360,107 @@ TEST_F(BoneCheckUpSceneOldTest, BackKeyOpensAndClosesTheBackPopUp) {
 
 }  // namespace
 }  // namespace sw::testing
+
+namespace sw::testing {
+namespace {
+
+// The real "CheckUpSceneOld", played with the finger: the scene's wiring of every step.
+class CheckUpSceneOldSceneTest : public GameFixture {
+ protected:
+  void open(int patient) {
+    session().characterID = patient;
+    session().ToolCounter = 0;
+    load("CheckUpSceneOld");
+    scene = engine->findObjectOfType<BoneCheckUpSceneOld>();
+    ASSERT_NE(scene, nullptr);
+    seconds(1.5);
+  }
+  static Vec3 centre(GameObject& o) { return o.getComponent<BoxCollider>()->worldBounds().center; }
+  void drag(GameObject& from, Vec3 to) {
+    const Vec3 a = centre(from);
+    finger->down(a);
+    for (int i = 1; i <= 20; ++i) finger->moveTo(a + (to - a) * (static_cast<float>(i) / 20));
+    finger->hold(2);
+    finger->up();
+  }
+  void drag(GameObject& from, GameObject& to) { drag(from, centre(to)); }
+
+  /// Sleeve, band, gel and needle: up to the blood bottle being handed out.
+  void upToTheBottle() {
+    tap("Sleeve");
+    seconds(1.2);
+    drag(at("Band"), at("SlevePointer"));
+    seconds(1.5);
+    tap("Cap");
+    drag(at("PickerTip"), at("Cotton"));
+    drag(at("PickerTip"), at("GelBottle"));
+    seconds(3.6);
+    drag(at("CottonTip"), at("SlevePointer"));
+    seconds(4.6);
+    drag(at("NeedleTip"), at("SlevePointer"));
+    seconds(1.2);
+  }
+
+  BoneCheckUpSceneOld* scene = nullptr;
+};
+
+TEST_F(CheckUpSceneOldSceneTest, SleeveRollsUpForEitherPatient) {
+  for (int patient : {0, 1}) {
+    SCOPED_TRACE(patient);
+    open(patient);
+    GameObject& patients = *scene->characters;
+    const std::vector<int> shown = patient == 0 ? std::vector<int>{0} : std::vector<int>{0, 1};
+    EXPECT_EQ(activeChildIndices(patients), shown);
+    tap("Sleeve");
+    EXPECT_FALSE(patients.child(0).activeSelf());
+    EXPECT_EQ(patients.child(1).activeSelf(), patient == 1) << "the girl's arm stays";
+    EXPECT_EQ(session().ToolCounter, 1);
+    EXPECT_TRUE(texts("error").empty());
+  }
+}
+
+// Each step hands out the next group; the bottle fills for 3.5 s, then bottle and needle go
+// to the tray and the next button comes.
+TEST_F(CheckUpSceneOldSceneTest, PlaysThroughToTheNextButton) {
+  open(0);
+  upToTheBottle();
+  EXPECT_EQ(session().ToolCounter, 4);
+  EXPECT_TRUE(scene->NeedleOnArm->activeSelf());
+  EXPECT_TRUE(scene->BandOnArm->activeSelf());
+  EXPECT_LE(scene->gel->getComponent<SpriteRenderer>()->color.a, 0.0f) << "the needle faded the gel away";
+
+  GameObject& bottle = *scene->bloodBottle;
+  EXPECT_FALSE(scene->bloodBottlePointer->activeSelf());
+  finger->down(centre(bottle));
+  EXPECT_TRUE(scene->bloodBottlePointer->activeSelf()) << "taking the bottle shows where it goes";
+  const Vec3 a = centre(bottle), b = centre(*scene->bloodBottlePointer);
+  finger->hold(20);
+  for (int i = 1; i <= 10; ++i) finger->moveTo(a + (b - a) * (static_cast<float>(i) / 10));
+  finger->hold(2);
+  finger->up();
+  ASSERT_TRUE(scene->bloodBottleOnArm->activeSelf());
+  seconds(3.3);
+  EXPECT_FALSE(scene->nextButton->activeSelf());
+  seconds(0.3);
+  EXPECT_TRUE(scene->nextButton->activeSelf());
+  EXPECT_TRUE(scene->Balloons->activeSelf());
+  seconds(1.0);
+  EXPECT_LT(scene->bloodBottleOnArm->position().y, -3.0f) << "in the tray";
+  EXPECT_LT(scene->NeedleOnArm->position().y, -3.0f);
+  EXPECT_TRUE(texts("error").empty());
+}
+
+TEST_F(CheckUpSceneOldSceneTest, BackButtonLeavesOneBuildIndexDownAndTheKeyTogglesThePopUp) {
+  open(0);
+  expectBackKeyTogglesThePopUp(*scene->BackPopUp, "CheckUpSceneOld");
+  pressBack();  // closed again
+  const int here = engine->scenes().currentIndex();
+  tap("BackButton");
+  tap("BackYes");
+  step();
+  EXPECT_EQ(engine->scenes().currentIndex(), here - 1);
+  EXPECT_EQ(session().ToolCounter, 0);
+}
+
+}  // namespace
+}  // namespace sw::testing
