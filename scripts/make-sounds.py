@@ -201,3 +201,21 @@ write("bee_spray", hiss)
 
 # a soft low "blup" that slides up, as cream comes out of a tube
 write("cream_squeeze", mix(sweep(180, 360, 0.3, 0.7, 3), [0.25 * s for s in sweep(360, 720, 0.3, 1, 5)]))
+
+# The older check-up: the band's elastic "boing" as it is tied, and the blood bottle filling
+# with small rising bubbles. Seeded of its own, so that the blocks above stay as they are.
+rng = random.Random(19)
+n = int(RATE * 0.32)
+boing = []
+ph = 0.0
+for i in range(n):
+    t = i / RATE
+    f = 180 + 260 * (i / n) + 40 * math.sin(2 * math.pi * 14 * t)
+    ph += 2 * math.pi * f / RATE
+    boing.append(0.7 * math.sin(ph) * math.exp(-5 * i / n))
+write("band_snap", boing)
+fill = []
+for k in range(7):
+    f = 420 + 60 * k + rng.uniform(-25, 25)
+    fill += sweep(f, f * 1.6, 0.07, 0.45, 4) + [0.0] * int(RATE * rng.uniform(0.03, 0.07))
+write("bottle_fill", fill)
