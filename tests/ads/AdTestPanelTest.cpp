@@ -399,7 +399,9 @@ TEST_F(AdTestPanelSceneTest, NavigationAndSuiteKeys) {
     const char* key;
     int to;  // build index after the tap
   };
-  for (const Case c : {Case{"backLevel", panel - 1}, Case{"nextLevel", panel + 1}}) {
+  // At the end of the build order there is nothing to step on to: the panel stays.
+  const int next = panel + 1 < static_cast<int>(order.size()) ? panel + 1 : panel;
+  for (const Case c : {Case{"backLevel", panel - 1}, Case{"nextLevel", next}}) {
     SCOPED_TRACE(c.key);
     load("AdTestPanel");
     tap(c.key);
