@@ -326,11 +326,14 @@ TEST_P(SelfFadingOverlap, SpotsUnderItAtOnceAllCountAndTheLastOneFades) {
   const OverlapCase& c = GetParam();
   build(c.spots);
   const ObjectRef self = tool->ref();
-  for (Vec3 at : c.stops) {
-    carryTo(*tool, at);
+  for (size_t i = 0; i < c.stops.size(); ++i) {
+    carryTo(*tool, c.stops[i]);
     release();
-    seconds(5.5);
+    if (i + 1 < c.stops.size()) seconds(5.5);
   }
+  // Read the count at the hand-over: the dropper removes itself half a second later.
+  for (int frame = 0; frame < 600 && !magnifier->activeSelf(); ++frame) steps(1);
+  ASSERT_TRUE(self) << "still there at the hand-over";
   EXPECT_EQ(droper->count, c.count);
   const int last = static_cast<int>(c.spots.size()) - 1;
   EXPECT_EQ(alphaOf(spotsObj->child(last - 1)), 1) << "counted, but the other one is the one that fades";
