@@ -167,31 +167,9 @@ void BoneCheckUpScene::PickerBtnPressed() {
   need(pointer, "pointer").setActive(true);
 }
 
-void BoneCheckUpScene::CapPressed() {
-  need(cap, "cap").setActive(false);
-  GameObject& tool = need(picker, "picker");
-  setPart<BoxCollider>(tool, "BoxCollider", true);
-  setPart<ScaleUpDown>(tool, "ScaleUpDown", true);
-  setPart<ScaleUpDown>(need(cotton, "cotton"), "ScaleUpDown", true);
-}
-
-// Re-arm: the same picker now aims at the gel bottle.
-void BoneCheckUpScene::pickerCollidedWithCotton() {
-  GameObject& tool = need(picker, "picker");
-  DragAndColide& drag = part<DragAndColide>(tool, "DragAndColide");
-  drag.isDragging = false;
-  need(cotton, "cotton").setActive(false);
-  part<SpriteRenderer>(tool, "SpriteRenderer").setSprite("picker2");
-  drag.collisionObject = gelBottle;
-  drag.targetFunction = "pickerCollidedWithBottle";
-}
-
-void BoneCheckUpScene::pickerCollidedWithBottle() {
-  GameObject& tool = need(picker, "picker");
-  tool.setLocalScale({0.7f, 0.7f, 0});
-  setPart<BoxCollider>(need(gelBottle, "gelBottle"), "BoxCollider", false);
-  setPart<AnimationPlayer>(tool, "AnimationPlayer", true);  // the dip
-}
+void BoneCheckUpScene::CapPressed() { gelCapOff(cap, picker, cotton); }
+void BoneCheckUpScene::pickerCollidedWithCotton() { gelCottonTaken(picker, cotton, gelBottle, "picker2", "pickerCollidedWithBottle"); }
+void BoneCheckUpScene::pickerCollidedWithBottle() { gelDip(picker, gelBottle); }
 
 void BoneCheckUpScene::PickerCollidedWithPointer() {
   need(pointer, "pointer").setActive(false);

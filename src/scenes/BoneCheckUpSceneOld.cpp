@@ -36,31 +36,9 @@ void BoneCheckUpSceneOld::BandCollidedWithPointer() {
   callShowNextTool();
 }
 
-void BoneCheckUpSceneOld::CapPressed() {
-  need(cap, "cap").setActive(false);
-  GameObject& tool = need(picker, "picker");
-  setPart<BoxCollider>(tool, "BoxCollider", true);
-  setPart<ScaleUpDown>(tool, "ScaleUpDown", true);
-  setPart<ScaleUpDown>(need(cotton, "cotton"), "ScaleUpDown", true);
-}
-
-// Re-arm: the same picker now aims at the gel bottle.
-void BoneCheckUpSceneOld::pickerCollidedWithCotton() {
-  GameObject& tool = need(picker, "picker");
-  DragAndColide& drag = part<DragAndColide>(tool, "DragAndColide");
-  drag.isDragging = false;
-  need(cotton, "cotton").setActive(false);
-  part<SpriteRenderer>(tool, "SpriteRenderer").setSprite("picker1");
-  drag.collisionObject = gelBottle;
-  drag.targetFunction = "pickerCollidedWithBottle";
-}
-
-void BoneCheckUpSceneOld::pickerCollidedWithBottle() {
-  GameObject& tool = need(picker, "picker");
-  tool.setLocalScale({0.7f, 0.7f, 0});
-  setPart<BoxCollider>(need(gelBottle, "gelBottle"), "BoxCollider", false);
-  setPart<AnimationPlayer>(tool, "AnimationPlayer", true);  // the dip
-}
+void BoneCheckUpSceneOld::CapPressed() { gelCapOff(cap, picker, cotton); }
+void BoneCheckUpSceneOld::pickerCollidedWithCotton() { gelCottonTaken(picker, cotton, gelBottle, "picker1", "pickerCollidedWithBottle"); }
+void BoneCheckUpSceneOld::pickerCollidedWithBottle() { gelDip(picker, gelBottle); }
 
 void BoneCheckUpSceneOld::PickerCollidedWithPointer() {
   need(slevePointer, "slevePointer").setActive(false);
