@@ -28,7 +28,8 @@ struct GameManager;
 
 namespace sw::testing {
 
-/// Settings text with every link the session code opens.
+/// Settings text with every link the session code opens, and the ad units of a game with ads
+/// (without them no placement runs).
 inline constexpr const char* kTestSettings = R"({
   "packageId": "org.sunnyward.game",
   "links": {
@@ -39,7 +40,8 @@ inline constexpr const char* kTestSettings = R"({
       "ZIRKA3D": "market://search?q=pub:Zirka3D",
       "PIPPINWOOD": "https://store.example.org/search?q=pub:Pippinwood"
     }
-  }
+  },
+  "ads": {"interstitialId": "unit-inter", "crossPromoId": "unit-cp"}
 })";
 
 class GameFixture : public ::testing::Test {

@@ -20,7 +20,8 @@ constexpr const char* kMenuSettings = R"({
     "rateUs": "https://store.example.org/details?id={package}",
     "moreGames": {"ZIRKA": "https://store.example.org/search?q=pub:Zirka"},
     "social": "https://social.example.org/sunnyward"
-  }
+  },
+  "ads": {"interstitialId": "unit-inter", "crossPromoId": "unit-cp"}
 })";
 
 class MainMenuTest : public GameFixture {
