@@ -66,6 +66,8 @@ class GameFixture : public ::testing::Test {
   void tap(std::string_view path);
   /// The back key, pressed for one step.
   void pressBack();
+  /// Answers the open parental gate by tapping its keys and OK: its answer, or a wrong one.
+  void answerGate(bool right = true);
   /// The back key on a treatment scene: it opens `popUp`, a second press closes it, a third
   /// opens it again and it stays open; the key never leaves `scene` by itself.
   void expectBackKeyTogglesThePopUp(const GameObject& popUp, std::string_view scene);
