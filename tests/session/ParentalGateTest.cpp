@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
+#include "platform/components/BoxCollider.h"
 #include "platform/components/TextMesh.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/LinkNotice.h"
@@ -81,6 +83,36 @@ TEST_F(ParentalGateTest, ClosingDropsTheLinkAndTheGateTakesEveryTapBehindIt) {
   tap("MoreGamesButton");
   ASSERT_NE(gate(), nullptr) << "the next link asks again";
   EXPECT_EQ(gate()->url(), "https://store.example.org/search?q=pub:Zirka") << "the gate is a new one";
+}
+
+TEST_F(ParentalGateTest, EveryKeyIsOnScreenAndFingerSizedInBothOrientations) {
+  struct Case {
+    const char* name;
+    int w, h;
+  };
+  for (const Case c : {Case{"landscape", 1600, 900}, Case{"portrait", 900, 1600}}) {
+    SCOPED_TRACE(c.name);
+    engine->services().screenWidth = c.w;
+    engine->services().screenHeight = c.h;
+    load("MainMenu");
+    // The menu's own layout is landscape; the gate must fit whatever the screen is.
+    engine->sendMessage(at("MainMenuScript"), "RateUs");
+    ASSERT_NE(gate(), nullptr);
+    const float halfH = 4.5f, halfW = halfH * static_cast<float>(c.w) / static_cast<float>(c.h);
+    std::vector<std::string> keys{"GateErase", "GateOk", "GateClose"};
+    for (char d = '0'; d <= '9'; ++d) keys.push_back(std::string("GateKey") + d);
+    for (const auto& k : keys) {
+      const Rect r = at(k).getComponent<BoxCollider>()->worldBounds();
+      EXPECT_GE(r.min().x, -halfW) << k;
+      EXPECT_LE(r.max().x, halfW) << k;
+      EXPECT_GE(r.min().y, -halfH) << k;
+      EXPECT_LE(r.max().y, halfH) << k;
+      // 80 pixels on the screen, as a 0.8-unit button has in a 1600 x 900 window.
+      const float pixelsPerUnit = static_cast<float>(c.h) / (2 * halfH);
+      EXPECT_GE(2 * std::min(r.extents.x, r.extents.y) * pixelsPerUnit, 80) << k << " takes a finger";
+    }
+    tap("GateClose");
+  }
 }
 
 TEST_F(ParentalGateTest, SwitchedOffTheLinkOpensAtOnce) {
