@@ -335,10 +335,24 @@ void AdDirector::RequestCrossPromo() {
 bool AdDirector::ShowInterstitial(std::string sceneNum) {
   const int adType = adSceneSetting(sceneNum);
   if (adType == 0) return false;
+  // A game without ads would only ever show the overlay and its wait.
+  if (!canShowPlacement(adType)) return false;
   return requestPlacement(adType, std::move(sceneNum));
 }
 
-bool AdDirector::ShowCrossPromotion(std::string sceneNum) { return requestPlacement(2, std::move(sceneNum)); }
+bool AdDirector::ShowCrossPromotion(std::string sceneNum) {
+  if (!canShowPlacement(2)) return false;
+  return requestPlacement(2, std::move(sceneNum));
+}
+
+bool AdDirector::canShowPlacement(int adType) const {
+  const std::string* unit = adType == 1 ? &gPInterstitialID : adType == 2 ? &gPCrossPromoID : nullptr;
+  if (!unit) return true;
+  if (!unit->empty()) return true;
+  if (!EnableCustomCP) return false;
+  const RemoteAds* r = RemoteAds::Instance(engine());
+  return r && !r->inter_Json_Url.empty();
+}
 
 bool AdDirector::requestPlacement(int adType, std::string sceneNum) {
   pendingAdType_ = adType;

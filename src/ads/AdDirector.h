@@ -142,6 +142,10 @@ class AdDirector : public Component {
   bool isInternetAvailable() const;
   /// Remote "Ad_Scene_<label>": what that placement shows, 1 when unset.
   int adSceneSetting(std::string_view label) const;
+  /// Whether a placement of `adType` (1 interstitial, 2 direct interstitial) has anything it
+  /// could show: its ad unit is set, or the maker's offers are on and have a document to come
+  /// from. Other types are the remote's own choice (the overlay alone) and always can.
+  bool canShowPlacement(int adType) const;
 
   // --- network ads -----------------------------------------------------------------------
   /// Shows the network banner, requesting one when there is none.
@@ -156,9 +160,10 @@ class AdDirector : public Component {
   void RequestCrossPromo();
   void RequestRewardBasedVideo();
   /// Shows what remote "Ad_Scene_<sceneNum>" names (after the loading overlay); false when
-  /// it names nothing, else isShowLoading().
+  /// it names nothing or that ad cannot be shown (canShowPlacement), else isShowLoading().
   bool ShowInterstitial(std::string sceneNum);
-  /// Shows the direct interstitial (after the loading overlay); returns isShowLoading().
+  /// Shows the direct interstitial (after the loading overlay); returns isShowLoading(), or
+  /// false without the overlay when it cannot be shown (canShowPlacement).
   bool ShowCrossPromotion(std::string sceneNum);
   /// Waits 1 s behind the loading overlay, then shows the ad of type `pendingAdType_`
   /// (1 interstitial, 2 direct interstitial) or the custom offer in its place.

@@ -10,6 +10,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/GameConfig.h"
 #include "platform/services/LinkOpener.h"
+#include "platform/ui/ParentalGate.h"
 #include "platform/services/RemoteSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PictureStore.h"
@@ -552,8 +553,7 @@ void RemoteAds::openStorePage(const ObjectRef& named) {
     log("RemoteAds: no store link for \"" + package + "\"");
     return;
   }
-  if (LinkOpener* links = engine().services().links) links->open(link);
-  else log("RemoteAds: no link opener; " + link + " not opened");
+  openGuardedLink(engine(), link);
 }
 
 void RemoteAds::OnImageClick(ObjectRef gameName) {

@@ -156,6 +156,7 @@ bool GameApp::boot(std::string& error) {
   sv.http = m.http.get();
   sv.ads = m.ads.get();
   sv.packageId = m.config.getString("packageId");
+  sv.parentalGate = m.config.getBool("links.parentalGate", true);
   connectServiceTrace(engine_);
 
   if (!engine_.scenes().setAssetRoot(options_.assetRoot)) {

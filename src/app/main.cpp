@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   auto* heightOpt = cli.add_option("--height", window.height, "Window height in pixels");
   auto* shotOpt = cli.add_option("--screenshot", window.screenshot, "Write a PNG of the window, then quit");
   auto* atOpt = cli.add_option("--at", window.screenshotAt, "Game time in seconds of the screenshot");
+  auto* verboseOpt = cli.add_flag("--verbose", window.verbose, "In the window: log lines to the terminal too");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -106,13 +107,14 @@ int main(int argc, char** argv) {
     for (const auto& n : sw::Registry::instance().names()) std::printf("%s\n", n.c_str());
     return 0;
   }
-  const bool windowFlags = widthOpt->count() || heightOpt->count() || shotOpt->count() || atOpt->count();
+  const bool windowFlags =
+      widthOpt->count() || heightOpt->count() || shotOpt->count() || atOpt->count() || verboseOpt->count();
   if (headless && walkthrough) return complain("--headless and --walkthrough are separate modes");
   if (headless && script.empty()) return complain("--headless needs --script FILE");
   if (!headless && scriptOpt->count()) return complain("--script goes with --headless");
   if (onlyOpt->count() && !walkthrough) return complain("--only goes with --walkthrough");
   if (walkthrough && sceneOpt->count()) return complain("a walkthrough starts in its own scene; --scene does not apply");
-  if ((headless || walkthrough) && windowFlags) return complain("--width, --height, --screenshot and --at are for the window");
+  if ((headless || walkthrough) && windowFlags) return complain("--width, --height, --screenshot, --at and --verbose are for the window");
   if (atOpt->count() && !shotOpt->count()) return complain("--at goes with --screenshot");
   if (window.width <= 0 || window.height <= 0) return complain("the window needs a positive width and height");
 

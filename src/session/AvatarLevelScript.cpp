@@ -26,6 +26,8 @@ AnimationPlayer& animatorOf(GameObject& o) {
   return *a;
 }
 
+bool isBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
 }  // namespace
 
 void AvatarLevelScript::start() {
@@ -39,11 +41,19 @@ void AvatarLevelScript::start() {
     Avatar_Number = avatar;
     spriteOf(Dp_Preview).setSprite(std::to_string(Avatar_Number));
     spriteOf(DP_inGame).setSprite(std::to_string(Avatar_Number));
+    markChosen(Avatar_Number);
   }
 }
 
+void AvatarLevelScript::markChosen(int number) {
+  GameObject& marks = *Avatars;
+  if (number >= 1 && number <= marks.childCount()) marks.child(number - 1).setActive(true);
+}
+
 void AvatarLevelScript::onGUI() {
-  if (keyboard) Name_Preview->text = keyboard->text();
+  // A closed keyboard's text no longer changes; not mirroring it then lets a name the
+  // pop-up kept (see closeAndStore) stand.
+  if (keyboard && keyboard->isOpen()) Name_Preview->text = keyboard->text();
 }
 
 void AvatarLevelScript::OpeninputKeyboard() {
@@ -53,7 +63,7 @@ void AvatarLevelScript::OpeninputKeyboard() {
     log("AvatarLevelScript: no on-screen keyboard");
     return;
   }
-  k->open("");
+  k->open("", kMaxNameLength);
   keyboard = k;
 }
 
@@ -89,6 +99,9 @@ void AvatarLevelScript::closeAndStore() {
   frame.setLocalScale({1, 1, 1});
   PopUp->setActive(false);
   spriteOf(DP_inGame).setSprite(std::to_string(Avatar_Number));
+  if (keyboard) keyboard->close();
+  // The keyboard opens empty: a tap on the name field and no typing must not wipe the name.
+  if (isBlank(Name_Preview->text)) Name_Preview->text = Name_InGame->text;
   Name_InGame->text = Name_Preview->text;
   prefs::setInt(engine(), prefs::kSavedAvatar, Avatar_Number);
   prefs::setString(engine(), prefs::kSavedName, Name_InGame->text);

@@ -19,7 +19,7 @@ class AvatarLevelScript : public Component {
  public:
   ObjectRef DP_inGame;         // avatar picture in the menu bar (a SpriteRenderer)
   ObjectRef Dp_Preview;        // avatar picture in the profile pop-up (a SpriteRenderer)
-  ObjectRef Avatars;           // the grid: child i belongs to grid button "i"
+  ObjectRef Avatars;           // child i belongs to grid button "i": its chosen-mark
   ObjectRef PopUp;             // the profile pop-up; child 0 animates while it is open
   ObjectRef PopUp_Wall;        // screen-wide wall behind the pop-up
   ObjectRef RewardPopUp;       // not used by the profile
@@ -29,8 +29,11 @@ class AvatarLevelScript : public Component {
   Keyboard* keyboard = nullptr;  // the platform keyboard, once opened; never cleared
   int Avatar_Number = 0;         // chosen picture; 0 none
 
+  /// Longest name the keyboard takes, in characters: it fits the menu bar's plate.
+  static constexpr int kMaxNameLength = 12;
+
   void start() override;
-  /// Mirrors the keyboard's text into the preview name while a keyboard was opened.
+  /// Mirrors the keyboard's text into the preview name while the keyboard is open.
   void onGUI() override;
 
   void OpeninputKeyboard();
@@ -47,6 +50,8 @@ class AvatarLevelScript : public Component {
 
  private:
   void closeAndStore();
+  /// Shows the chosen-mark of picture `number` (grid button number - 1), if it has one.
+  void markChosen(int number);
 };
 
 }  // namespace sw

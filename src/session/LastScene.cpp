@@ -3,7 +3,7 @@
 #include "ads/AdDirector.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/LinkOpener.h"
+#include "platform/ui/ParentalGate.h"
 #include "session/GameManager.h"
 #include "session/SceneStart.h"
 
@@ -20,12 +20,7 @@ void LastScene::MoreFun() {
   AdDirector* ads = AdDirector::Instance(engine());
   if (!ads) throw MissingReference("no AdDirector for the more-games link");
   const std::string link = ads->ShowMoreFun();
-  LinkOpener* links = engine().services().links;
-  if (!links) {
-    log("LastScene: no link opener, more-games link not opened");
-    return;
-  }
-  links->open(link);
+  openGuardedLink(engine(), link);
 }
 
 void LastScene::showBackPopUp() { BackPopUp->setActive(true); }

@@ -9,6 +9,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/GameConfig.h"
 #include "platform/services/LinkOpener.h"
+#include "platform/ui/ParentalGate.h"
 #include "session/DontDestoryObject.h"
 #include "session/GameManager.h"
 #include "session/SceneStart.h"
@@ -91,11 +92,8 @@ void MainMenu::openLink(const std::string& link, const char* what) {
     log(std::string("MainMenu: no link opener, ") + what + " link not opened");
     return;
   }
-  if (link.empty()) {
-    log(std::string("MainMenu: no ") + what + " link set");
-    return;
-  }
-  links->open(link);
+  if (link.empty()) log(std::string("MainMenu: no ") + what + " link set");
+  openGuardedLink(engine(), link);
 }
 
 void MainMenu::RateUs() {

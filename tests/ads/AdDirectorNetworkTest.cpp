@@ -153,6 +153,52 @@ TEST_F(AdDirectorNetworkTest, MissingUnitIdsMakeNoAdObjects) {
   EXPECT_FALSE(net->hasShownAd());
 }
 
+// Without an ad unit and without the maker's offers a placement has nothing to show: it does
+// not run, so no "Just a moment..." overlay covers the scene for nothing.
+TEST_F(AdDirectorNetworkTest, APlacementWithNothingToShowDoesNotRun) {
+  struct Case {
+    const char* name;
+    const char* interUnit;
+    const char* cpUnit;
+    const char* offers;
+    bool customOn;
+    bool interRuns, cpRuns;
+  };
+  const Case cases[] = {
+      {"no unit, no offers", "", "", "", true, false, false},
+      {"interstitial unit only", "unit-inter", "", "", true, true, false},
+      {"direct unit only", "", "unit-cp", "", true, false, true},
+      {"offers configured", "", "", "https://promo.example/CustomCP.json", true, true, true},
+      {"offers configured but switched off", "", "", "https://promo.example/CustomCP.json", false, false, false},
+  };
+  RemoteAds& promo = makePromo();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdDirector& d = makeDirector([&](AdDirector& a) {
+      a.showBannerOnStart = false;
+      a.gPInterstitialID = c.interUnit;
+      a.gPCrossPromoID = c.cpUnit;
+    });
+    promo.inter_Json_Url = c.offers;
+    d.EnableCustomCP = c.customOn;
+    clearTrace();
+    EXPECT_EQ(d.ShowInterstitial("Interstitial"), c.interRuns);
+    EXPECT_EQ(promo.LandScape_Loading->activeSelf(), c.interRuns);
+    EXPECT_EQ(d.ShowCrossPromotion("CP"), c.cpRuns);
+    EXPECT_EQ(promo.touchBlockerCount(), int(c.interRuns) + int(c.cpRuns));
+    std::vector<std::string> expected;
+    if (c.interRuns) expected.insert(expected.end(), {"AdRequested_Scene_Interstitial", "AdRequested"});
+    if (c.cpRuns) expected.insert(expected.end(), {"AdRequested_Scene_CP", "AdRequested"});
+    EXPECT_EQ(events(), expected);
+    seconds(3.1);
+    if (net->hasShownAd()) net->closeShownAd();
+    seconds(3.1);
+    EXPECT_EQ(promo.touchBlockerCount(), 0);
+    engine->destroy(d.gameObject());
+    step();
+  }
+}
+
 // What remote "Ad_Scene_<label>" makes a placement show.
 TEST_F(AdDirectorNetworkTest, PlacementSettingDecidesWhatShows) {
   struct Case {

@@ -116,6 +116,8 @@ class Game {
     s.screenHeight = portrait ? 1600 : 900;
     trace_.emplace(app_->engine());
     booted_ = app_->boot(error_);
+    // The store pages open at once; the grown-up check in front of them has its own tests.
+    app_->engine().services().parentalGate = false;
   }
   ~Game() { app_.reset(); }
 

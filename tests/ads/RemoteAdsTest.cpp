@@ -168,6 +168,7 @@ class PromoWorld {
     s.screenHeight = o.portrait ? 1600 : 900;
     s.internetReachable = o.online;
     s.packageId = kOwnPackage;
+    s.parentalGate = false;  // the store pages open at once; the grown-up check has its own tests
     json settings = {{"packageId", kOwnPackage},
                      {"links", {{"storeDetails", "https://store.example.org/details?id={package}"}}},
                      {"crossPromo", {{"customCp", url("/CustomCP.json")}, {"customBanner", url("/CustomBanner.json")},

@@ -3,6 +3,7 @@
 #include "platform/headless/TraceHooks.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/ParentalGate.h"
 #include "session/GameManager.h"
 
 namespace sw::testing {
@@ -46,6 +47,15 @@ void GameFixture::load(std::string_view scene) {
 
 void GameFixture::step(int n) {
   for (int i = 0; i < n; ++i) engine->step();
+}
+
+void GameFixture::answerGate(bool right) {
+  GameObject& root = at(ParentalGate::kObjectName);
+  ParentalGate* gate = root.getComponent<ParentalGate>();
+  ASSERT_NE(gate, nullptr);
+  const int answer = right ? gate->answer() : gate->answer() + 1;
+  for (char digit : std::to_string(answer)) tap(std::string("GateKey") + digit);
+  tap("GateOk");
 }
 
 GameObject& GameFixture::at(std::string_view path) {

@@ -28,7 +28,8 @@ struct GameManager;
 
 namespace sw::testing {
 
-/// Settings text with every link the session code opens.
+/// Settings text with every link the session code opens, and the ad units of a game with ads
+/// (without them no placement runs).
 inline constexpr const char* kTestSettings = R"({
   "packageId": "org.sunnyward.game",
   "links": {
@@ -39,7 +40,8 @@ inline constexpr const char* kTestSettings = R"({
       "ZIRKA3D": "market://search?q=pub:Zirka3D",
       "PIPPINWOOD": "https://store.example.org/search?q=pub:Pippinwood"
     }
-  }
+  },
+  "ads": {"interstitialId": "unit-inter", "crossPromoId": "unit-cp"}
 })";
 
 class GameFixture : public ::testing::Test {
@@ -64,6 +66,8 @@ class GameFixture : public ::testing::Test {
   void tap(std::string_view path);
   /// The back key, pressed for one step.
   void pressBack();
+  /// Answers the open parental gate by tapping its keys and OK: its answer, or a wrong one.
+  void answerGate(bool right = true);
   /// The back key on a treatment scene: it opens `popUp`, a second press closes it, a third
   /// opens it again and it stays open; the key never leaves `scene` by itself.
   void expectBackKeyTogglesThePopUp(const GameObject& popUp, std::string_view scene);

@@ -20,7 +20,8 @@ constexpr const char* kMenuSettings = R"({
     "rateUs": "https://store.example.org/details?id={package}",
     "moreGames": {"ZIRKA": "https://store.example.org/search?q=pub:Zirka"},
     "social": "https://social.example.org/sunnyward"
-  }
+  },
+  "ads": {"interstitialId": "unit-inter", "crossPromoId": "unit-cp"}
 })";
 
 class MainMenuTest : public GameFixture {
@@ -62,6 +63,24 @@ TEST_F(MainMenuTest, LoadingPanelOnlyFromTheSecondVisit) {
   waitOutLoading();
   EXPECT_FALSE(at("PromoCanvas/LandScape_Loading").activeSelf());
   EXPECT_TRUE(texts("error").empty());
+}
+
+TEST_F(MainMenuTest, WithoutAdUnitsTheSecondVisitShowsNoOverlay) {
+  // As the shipped settings are: links perhaps, but no ad unit and no maker's offers.
+  ASSERT_TRUE(config.loadText(R"({"packageId": "org.sunnyward.game"})", "settings.json", {})) << config.error();
+  load("MainMenu");
+  tap("PlayButton");
+  ASSERT_EQ(scene(), "CharacterSelection");
+  tap("BackButton");
+  tap("BackYes");
+  ASSERT_EQ(scene(), "MainMenu");
+  EXPECT_TRUE(active("AdsLoading")) << "the menu still switches its panel on";
+  clearTrace();
+  step();
+  EXPECT_TRUE(events().empty()) << "no placement runs";
+  EXPECT_FALSE(at("PromoCanvas/LandScape_Loading").activeSelf()) << "no \"Just a moment...\"";
+  tap("MusicOnButton");
+  EXPECT_TRUE(session().Mute) << "the menu takes taps at once, with no touch blocker";
 }
 
 TEST_F(MainMenuTest, RatePopUpAtOddCountsFromThree) {
@@ -165,7 +184,9 @@ TEST_F(MainMenuTest, ButtonsLogTheirEventsAndOpenTheirLinks) {
     clearTrace();
     const size_t before = openedLinks().size();
     tap(c.button);
-    EXPECT_EQ(events(), c.events);
+    EXPECT_EQ(openedLinks().size(), before) << "nothing opens before a grown-up answers";
+    answerGate();
+    EXPECT_EQ(events(), c.events) << "the gate adds no event of its own";
     EXPECT_EQ(std::vector<std::string>(openedLinks().begin() + static_cast<long>(before), openedLinks().end()), c.links);
   }
 }
@@ -174,6 +195,7 @@ TEST_F(MainMenuTest, RateFromThePopUpLeavesItOpen) {
   session().showRatePopUpInteger = 3;
   load("MainMenu");
   tap("RateNow");
+  answerGate();
   EXPECT_TRUE(active("RatePopup"));
   EXPECT_EQ(openedLinks().size(), 1u);
 }

@@ -196,6 +196,7 @@ TEST_F(NavigationTest, LastMoreGamesOpensTheAccountsLink) {
   step();  // the loading panel asks for its ad
   clearTrace();
   tap("MoreGamesButton");
+  answerGate();
   EXPECT_EQ(openedLinks(), std::vector<std::string>{"https://store.example.org/search?q=pub:Zirka"});
   EXPECT_EQ(events(), std::vector<std::string>{"MoreFunBtnPressed"});
   ASSERT_EQ(linesOf("url").size(), 1u);

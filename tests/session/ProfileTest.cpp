@@ -123,6 +123,75 @@ TEST_F(ProfileTest, StartRestoresTheStoredProfile) {
   EXPECT_EQ(store.getInt("Saved_Avatar"), 3);
 }
 
+TEST_F(ProfileTest, AnEmptyNameOnCloseKeepsTheStoredOne) {
+  struct Case {
+    const char* name;
+    const char* button;
+    const char* typed;  // nullptr: the name field is tapped and nothing typed
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"nothing typed, saved", "SaveButton", nullptr, "Zoe"},
+      {"nothing typed, closed", "ProfileClose", nullptr, "Zoe"},
+      {"only spaces typed", "SaveButton", "   ", "Zoe"},
+      {"typed and deleted again", "ProfileClose", "Al\b\b", "Zoe"},
+      {"a real name replaces it", "SaveButton", "Ben", "Ben"},
+  };
+  store.setString("Saved_Name", "Zoe");
+  load("MainMenu");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Every case starts from "Zoe" shown and stored, as the start step leaves it.
+    store.setString("Saved_Name", "Zoe");
+    at(kMenuName).getComponent<TextMesh>()->text = "Zoe";
+    open();
+    tap("NameField");
+    ASSERT_TRUE(keyboard.isOpen());
+    if (c.typed) keyboard.type(c.typed);
+    step();
+    tap(c.button);
+    EXPECT_FALSE(keyboard.isOpen()) << "closing the pop-up puts the keyboard away";
+    EXPECT_EQ(text(kMenuName), c.kept);
+    EXPECT_EQ(store.getString("Saved_Name"), c.kept);
+    step(2);
+    EXPECT_EQ(text(kPreviewName), c.kept) << "the pop-up shows the kept name when it opens again";
+  }
+}
+
+TEST_F(ProfileTest, TheKeyboardTakesTwelveCharactersAtMost) {
+  load("MainMenu");
+  open();
+  tap("NameField");
+  ASSERT_TRUE(keyboard.isOpen());
+  EXPECT_EQ(keyboard.characterLimit(), AvatarLevelScript::kMaxNameLength);
+  keyboard.type("Maximiliana Rosalind Theodora Cunningham");
+  step();
+  EXPECT_EQ(text(kPreviewName), "Maximiliana ");
+  tap("SaveButton");
+  EXPECT_EQ(store.getString("Saved_Name"), "Maximiliana ");
+}
+
+TEST_F(ProfileTest, OnlyTheChosenAvatarIsMarked) {
+  const auto marked = [this] {
+    std::vector<int> on;
+    GameObject& rings = at("KiteMenu/3/0/AvatarRings");
+    for (int i = 0; i < rings.childCount(); ++i)
+      if (rings.child(i).activeSelf()) on.push_back(i);
+    return on;
+  };
+  store.setInt("Saved_Avatar", 3);
+  load("MainMenu");
+  open();
+  EXPECT_EQ(marked(), std::vector<int>{2}) << "the stored picture 3 is grid button 2";
+  tap("KiteMenu/3/0/AvatarGrid/4");
+  EXPECT_EQ(marked(), std::vector<int>{4});
+  tap("KiteMenu/3/0/AvatarGrid/0");
+  EXPECT_EQ(marked(), std::vector<int>{0});
+  tap("SaveButton");
+  open();
+  EXPECT_EQ(marked(), std::vector<int>{0}) << "still marked when the pop-up opens again";
+}
+
 TEST_F(ProfileTest, GridButtonWithoutANumberChangesNothing) {
   load("MainMenu");
   open();

@@ -1,6 +1,7 @@
 // The game binary's window mode end to end: the command line reaches the window runner, the
-// fixture scene boots from its asset folder and the screenshot is written; without a display
-// the binary says so in one line and fails.
+// fixture scene boots from its asset folder and the screenshot is written, the log lines go
+// to the data folder's log (and with --verbose to the terminal too); without a display the
+// binary says so in one line and fails.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "VirtualDisplay.h"
@@ -23,6 +26,13 @@ struct Result {
   int code = -1;
   std::string output;  // standard output and error
 };
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 Result runGame(const std::string& environment, const std::string& arguments) {
   const std::string command = environment + " '" SW_GAME_BINARY "' " + arguments + " 2>&1";
@@ -56,7 +66,29 @@ TEST(WindowBinary, WritesAScreenshotOfTheSceneItBootsInto) {
   EXPECT_EQ(img.height(), 640);
   const sw::testing::Projector at{fitViewport(480, 640)};
   EXPECT_TRUE(sw::testing::near(img.at(at.x(-1.9f), at.y(3)), {255, 0, 0})) << img.at(at.x(-1.9f), at.y(3));
-  EXPECT_NE(r.output.find("first frame"), std::string::npos) << "the window's start-up line: " << r.output;
+  // The log lines go to the data folder's log, not to the person playing's terminal.
+  EXPECT_EQ(r.output.find("first frame"), std::string::npos) << r.output;
+  EXPECT_NE(readText(dir / "data" / "sunnyward.log").find("log: window: first frame"), std::string::npos)
+      << "the window's start-up line is in the log file";
+}
+
+TEST(WindowBinary, VerboseAlsoPrintsTheLogAndTheLastRunsLogIsKept) {
+  const auto& display = sw::testing::VirtualDisplay::instance();
+  if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
+  sw::testing::TempDir dir("sw_window_verbose");
+  dir.keepIfFailed();
+  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
+  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+  const std::string arguments = "--assets '" + sw::testing::fixtureAssets().string() + "' --scene Fixture --data-dir '" +
+                                (dir / "data").string() + "' --width 480 --height 640 --screenshot '" +
+                                (dir / "shot.png").string() + "' --at 0.1";
+  ASSERT_EQ(runGame(environment, arguments).code, 0);
+  const std::string first = readText(dir / "data" / "sunnyward.log");
+  const Result r = runGame(environment, arguments + " --verbose");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("log: window: first frame"), std::string::npos) << r.output;
+  EXPECT_NE(readText(dir / "data" / "sunnyward.log").find("log: window: first frame"), std::string::npos);
+  EXPECT_EQ(readText(dir / "data" / "sunnyward.previous.log"), first) << "the last run's log is kept once";
 }
 
 // A scene without a portrait layout is shown whole in a tall window: 16:9 with bars above and

@@ -11,11 +11,14 @@ bool TextMesh::visible() const {
   return !m || m->enabled();
 }
 
+FittedText TextMesh::fitted(const MeasureLine& measure) const { return fitText(text, size, box.x, box.y, measure); }
+
 void TextMesh::bind(Binder<TextMesh>& b) {
   b.field("text", &TextMesh::text);
   b.field("color", &TextMesh::color);
   b.field("size", &TextMesh::size);
   b.field("sortingOrder", &TextMesh::sortingOrder);
+  b.field("box", &TextMesh::box);
 }
 
 SW_REGISTER_COMPONENT(TextMesh);

@@ -34,6 +34,7 @@ struct Services {
 
   bool internetReachable = true;
   bool quitRequested = false;
+  bool parentalGate = true;  // outside links wait for a grown-up's answer (ParentalGate)
   std::string packageId;
   bool portrait = false;  // screen orientation
   int screenWidth = 1600;  // pixels of the drawable area

@@ -8,14 +8,13 @@ namespace sw {
 
 class Keyboard {
  public:
-  /// Opens the keyboard with `initial` as its text.
-  void open(std::string initial) {
-    text_ = std::move(initial);
-    open_ = true;
-  }
+  /// Opens the keyboard with `initial` as its text. A `characterLimit` above 0 caps the
+  /// text at that many characters (not bytes): typing past it is ignored, as on a phone.
+  void open(std::string initial, int characterLimit = 0);
   void close() { open_ = false; }
   bool isOpen() const { return open_; }
   const std::string& text() const { return text_; }
+  int characterLimit() const { return limit_; }
   /// Typed text: characters are appended; '\b' removes the last character (UTF-8 aware).
   /// Ignored while the keyboard is closed.
   void type(std::string_view typed);
@@ -23,6 +22,7 @@ class Keyboard {
  private:
   std::string text_;
   bool open_ = false;
+  int limit_ = 0;
 };
 
 }  // namespace sw

@@ -269,16 +269,17 @@ void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
   const GameObject& o = t.gameObject();
   const float ppu = screenPixelsPerUnit(cam, vp_);
   const Vec3 up = o.rotation().rotate({0, o.lossyScale().y, 0});
+  const FittedText fit = t.fitted([this](std::string_view line) { return texts_.measure(line); });
   // Rendered at the size it appears on screen, so letters stay sharp at any zoom.
-  const int pixelSize = static_cast<int>(std::lround(t.size * ppu * std::hypot(up.x, up.y)));
-  const TextPicture& pic = texts_.get(t.text, pixelSize);
+  const int pixelSize = static_cast<int>(std::lround(fit.size * ppu * std::hypot(up.x, up.y)));
+  const TextPicture& pic = texts_.get(fit.text, pixelSize);
   if (!pic.texture || pic.pixelSize < 1) return;
   // A capped size is drawn scaled up to the size it should have.
-  const float unitsPerTexel = t.size / static_cast<float>(pic.pixelSize);
+  const float unitsPerTexel = fit.size / static_cast<float>(pic.pixelSize);
   const Quad q = quadFor(cam, o, pic.width * unitsPerTexel, pic.height * unitsPerTexel, ppu);
   const Placement p = place(q, vp_, false, false);
   if (!p.ok) return;
-  const uint64_t content = (std::hash<std::string>{}(t.text) * 31 + static_cast<uint64_t>(pic.pixelSize)) | 1;
+  const uint64_t content = (std::hash<std::string>{}(fit.text) * 31 + static_cast<uint64_t>(pic.pixelSize)) | 1;
   commands_.push_back({pic.texture, p, {channel(t.color.r), channel(t.color.g), channel(t.color.b), channel(t.color.a)},
                        content, false, Kind::Text});
 }
@@ -333,12 +334,13 @@ void SceneRenderer::prepareCanvasText(const Camera& cam, const Item& item) {
   const auto* element = t.getComponent<UIElement>();
   if (!element) return;
   const float ppu = screenPixelsPerUnit(cam, vp_);
-  const float letter = t.fontSize * std::fabs(t.gameObject().lossyScale().y) * ppu;  // screen pixels
+  const FittedText fit = t.fitted([this](std::string_view line) { return texts_.measure(line); });
+  const float letter = fit.size * std::fabs(t.gameObject().lossyScale().y) * ppu;  // screen pixels
   const int pixelSize = static_cast<int>(std::lround(letter));
   const int anchor = static_cast<int>(t.alignment);
   const int column = anchor % 3, row = anchor / 3;  // left/centre/right, upper/middle/lower
   const auto align = column == 0 ? LineAlign::Left : column == 2 ? LineAlign::Right : LineAlign::Center;
-  const TextPicture& pic = texts_.get(t.text, pixelSize, align);
+  const TextPicture& pic = texts_.get(fit.text, pixelSize, align);
   if (!pic.texture || pic.pixelSize < 1) return;
   const float k = letter / static_cast<float>(pic.pixelSize);  // a capped size is drawn scaled up
   const float w = pic.width * k, h = pic.height * k;
@@ -351,7 +353,7 @@ void SceneRenderer::prepareCanvasText(const Camera& cam, const Item& item) {
   c.texture = pic.texture;
   c.where = {{topLeft.x, topLeft.y, w, h}, 0, 0, true};
   for (int i = 0; i < 4; ++i) c.rgba[i] = rgbaOf(t.color, i);
-  c.content = (std::hash<std::string>{}(t.text) * 31 + static_cast<uint64_t>(pic.pixelSize) * 3 + column) | 1;
+  c.content = (std::hash<std::string>{}(fit.text) * 31 + static_cast<uint64_t>(pic.pixelSize) * 3 + column) | 1;
   commands_.push_back(c);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/TextCache.h"
 
+#include "platform/ui/TextFit.h"
+
 #include <algorithm>
 #include <system_error>
 #include <vector>
@@ -91,6 +93,18 @@ const TextPicture& TextCache::get(const std::string& text, int pixelSize, LineAl
     SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeLinear);
   }
   return pic;
+}
+
+float TextCache::measure(std::string_view line) {
+  if (!font_ || line.empty()) return estimateLineWidth(line);
+  constexpr int kMeasureSize = 64;
+  if (fontSize_ != kMeasureSize) {
+    TTF_SetFontSize(font_, kMeasureSize);
+    fontSize_ = kMeasureSize;
+  }
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font_, std::string(line).c_str(), &w, &h) != 0) return estimateLineWidth(line);
+  return static_cast<float>(w) / kMeasureSize;
 }
 
 void TextCache::clear() {

@@ -41,6 +41,8 @@ class TextCache {
   /// White text of `pixelSize` (the font's em in pixels); "\n" starts a new line, placed by
   /// `align`.
   const TextPicture& get(const std::string& text, int pixelSize, LineAlign align = LineAlign::Center);
+  /// The width of one line with letters 1 unit high, from the font (an estimate without one).
+  float measure(std::string_view line);
   /// Frees texts not drawn for a while once the cache grows (call once per frame).
   void endFrame();
   /// Drops every text texture (the renderer lost its textures).

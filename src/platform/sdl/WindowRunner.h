@@ -1,6 +1,7 @@
 #pragma once
 // The window mode as the command line starts it: sets the window's log, link and audio
 // backends on the game, boots it once the window shows and runs the loop until the player quits.
+// Its log lines go to sunnyward.log in the data folder (see DiagnosticLog.h).
 #include <string>
 
 namespace sw {
@@ -12,6 +13,7 @@ struct WindowOptions {
   int height = 900;
   std::string screenshot;    // a PNG written at `screenshotAt` seconds of game time, then quit
   double screenshotAt = -1;  // < 0: no screenshot; main passes 0 when --at is not given
+  bool verbose = false;      // log lines to standard error too, not only to the data folder's log
 };
 
 /// Runs the window until the player quits; answers the process exit code (see WindowLoop.h).
