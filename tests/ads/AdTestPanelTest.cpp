@@ -309,6 +309,8 @@ TEST_F(AdTestPanelTest, SuiteListsEveryAdUnitWithItsState) {
 }
 
 TEST_F(AdTestPanelTest, SuiteWithNoAdsSaysSoAndItsCloseButtonRemovesIt) {
+  // Settings without ad units too, or the director takes the fixture's.
+  ASSERT_TRUE(config.loadText(R"({"packageId": "org.sunnyward.game"})", "settings.json")) << config.error();
   makeDirector([](AdDirector& a) { a.gPBannerID = a.gPInterstitialID = a.gPCrossPromoID = a.gPRewardedID = ""; });
   // A button of the scene behind the suite, right under its wall.
   GameObject& behind = object(*engine, "Behind", {-5, 0, 0});
