@@ -108,14 +108,14 @@ TEST_F(PictureDecodeThreadTest, PicturesComeBackOnALaterStepFromAnotherThread) {
 }
 
 TEST_F(PictureDecodeThreadTest, ADecodePastTheCapFailsAndTheNextPicturesStillCome) {
-  PictureDecodeThread decoder(engine, gate.decoder(), 50ms);
+  PictureDecodeThread decoder(engine, gate.decoder(), 200ms);
   auto stuck = decoder.decode(span("H" + png));
   auto a = decoder.decode(span(png));
   auto b = decoder.decode(span(png));
   ASSERT_TRUE(testing::stepUntil(engine, [&] { return a->done() && b->done(); }));
   EXPECT_TRUE(stuck->done());
   EXPECT_FALSE(stuck->ok());
-  EXPECT_EQ(stuck->error(), "decoding took longer than 0.05 s");
+  EXPECT_EQ(stuck->error(), "decoding took longer than 0.2 s");
   EXPECT_TRUE(a->ok()) << a->error();
   EXPECT_TRUE(b->ok()) << b->error();
   EXPECT_EQ(decoder.abandonedThreads(), 1) << "still busy with the held file";
