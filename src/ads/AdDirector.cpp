@@ -1,5 +1,7 @@
 #include "ads/AdDirector.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "ads/RemoteAds.h"
@@ -258,13 +260,28 @@ void AdDirector::HandleAdFailedToLoad(const std::string& message) {
     ShowCustomBanner();
   }
   if (bannersDownloaded || isHideAllBanner()) return;
-  log("AdmobBannerCall");
+  // Asking again at once would make one request a frame while the network cannot fill.
   dropBanner();
+  const double wait = bannerRetryDelay_;
+  bannerRetryDelay_ = std::min(kBannerRetryLongest, wait * 2);
+  const auto steps = static_cast<uint64_t>(std::llround(wait / Engine::kStep));
+  engine().stopRoutine(*this, "retryBanner");
+  engine().startRoutine(*this, "retryBanner", retryBanner(engine().frame() + steps));
+}
+
+Routine AdDirector::retryBanner(uint64_t dueFrame) {
+  // Unscaled time, as the network's own: a paused game still gets its banner.
+  co_await WaitUntil{[this, dueFrame] { return engine().frame() >= dueFrame; }};
+  RemoteAds* r = RemoteAds::Instance(engine());
+  // A banner asked for meanwhile, banners hidden, or custom banners in its place: no retry.
+  if (bannerView || isHideAllBanner() || (r && r->isBannerOn)) co_return;
+  log("AdmobBannerCall");
   ShowBanner();
 }
 
 void AdDirector::HandleAdLoaded() {
   log("BannerLoaded");
+  bannerRetryDelay_ = kBannerRetryFirst;
   if (EnableCustomBanner) {
     setBannerOpened(true);
     parkBanner();

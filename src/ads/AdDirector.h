@@ -69,6 +69,11 @@ class AdDirector : public Component {
   static constexpr int kParkX = 1600, kParkY = 1600;
   /// Seconds from the rewarded video's start to the reward.
   static constexpr float kRewardDelay = 0.3f;
+  /// A network banner that failed to load is asked for again after a wait that doubles with
+  /// each failure in a row, from the first to the longest (seconds of unscaled game time),
+  /// and starts again from the first once a banner loads.
+  static constexpr double kBannerRetryFirst = 1;
+  static constexpr double kBannerRetryLongest = 60;
   /// The object of the surgery-selection screen that grants the video's reward.
   static constexpr const char* kStageSelectionObject = "MainScript";
 
@@ -183,7 +188,11 @@ class AdDirector : public Component {
   // --- ad network events -------------------------------------------------------------------
   void HandleAdLoaded();
   void HandleAdOpened();
+  /// Parks the failed banner; without downloaded custom banners it is dropped and asked for
+  /// again after the banner back-off.
   void HandleAdFailedToLoad(const std::string& message);
+  /// The wait before the next banner retry.
+  double bannerRetryDelay() const { return bannerRetryDelay_; }
   void HandleAdClosed();
   void HandleAdLeftApplication();
   void HandleInterstitialLoaded();
@@ -222,7 +231,11 @@ class AdDirector : public Component {
   // Starts showAd with that ad type: the common steps of both show operations.
   bool requestPlacement(int adType, std::string sceneNum);
 
+  // The banner back-off: asks again at `dueFrame` unless a banner came or is not wanted.
+  Routine retryBanner(uint64_t dueFrame);
+
   int pendingAdType_ = 0;  // the ad type handed to the next showAd
+  double bannerRetryDelay_ = kBannerRetryFirst;
   BannerState bannerState_ = BannerState::Open;
 };
 

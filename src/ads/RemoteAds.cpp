@@ -6,7 +6,7 @@
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/PictureDecoder.h"
+#include "platform/net/PictureDecodeThread.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/GameConfig.h"
 #include "platform/services/LinkOpener.h"
@@ -237,20 +237,22 @@ std::shared_ptr<Download> RemoteAds::fetch(const std::string& url, bool picture,
   return http->get(url, picture ? Download::Kind::Picture : Download::Kind::Document);
 }
 
-void RemoteAds::applyPicture(UIImage* image, Download& d, Vec2 cut, Vec2 pivot, const std::string& package) {
-  if (!image) return;
+std::shared_ptr<PictureJob> RemoteAds::decodeLater(const Download& d, const std::string& package) {
   if (!d.ok()) {
     // The entry keeps its place in the rotation and shows its template's own picture.
     log("RemoteAds: picture of " + package + " not fetched: " + d.error());
+    return nullptr;
+  }
+  return PictureDecodeThread::instance(engine()).decode(d.bytes());
+}
+
+void RemoteAds::applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 pivot, const std::string& package) {
+  if (!image) return;
+  if (!job.ok()) {
+    log("RemoteAds: picture of " + package + " not usable: " + job.error());
     return;
   }
-  DecodedPicture pixels;
-  std::string error;
-  if (!decodePicture(d.bytes(), pixels, error)) {
-    log("RemoteAds: picture of " + package + " not usable: " + error);
-    return;
-  }
-  auto stored = PictureStore::instance(engine()).add(std::move(pixels));
+  auto stored = PictureStore::instance(engine()).add(job.take());
   image->setOverrideSprite(cutSprite(std::move(stored), static_cast<int>(cut.x), static_cast<int>(cut.y), pivot));
 }
 
@@ -302,15 +304,20 @@ Routine RemoteAds::LoadIcons() {
       if (!ChangingIcons[i]) log("RemoteAds: the icon template has no UIImage");
     }
     auto d = fetch(record.iconImageAdress, true, "an icon picture");
-    if (d) co_await d->wait();
+    std::shared_ptr<PictureJob> job;
+    if (d) {
+      co_await d->wait();
+      job = decodeLater(*d, record.iconGamePackage);
+      d->release();
+      if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
+    }
     if (UIImage* image = ChangingIcons[i].get()) {
-      if (d) applyPicture(image, *d, {kIconSize, kIconSize}, {1, 0.5f}, record.iconGamePackage);
+      if (job) applyPicture(image, *job, {kIconSize, kIconSize}, {1, 0.5f}, record.iconGamePackage);
       GameObject& o = image->gameObject();
       o.setLocalScale({1, 1, 1});
       if (auto* e = o.getComponent<UIElement>()) e->anchoredPosition = {0, 0};
       o.setName(record.iconGamePackage);
     }
-    if (d) d->release();
   }
   isIconOn = true;
   AdDirector* ad = director();
@@ -357,14 +364,19 @@ Routine RemoteAds::LoadBanImages() {
       if (!ChangingBan[i]) log("RemoteAds: the banner template has no UIImage");
     }
     auto d = fetch(record.BanImageAdress, true, "a banner picture");
-    if (d) co_await d->wait();
+    std::shared_ptr<PictureJob> job;
+    if (d) {
+      co_await d->wait();
+      job = decodeLater(*d, record.BanGamePackage);
+      d->release();
+      if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
+    }
     if (UIImage* image = ChangingBan[i].get()) {
       const Vec2 cut = portrait() ? Vec2{kBannerPortraitW, kBannerPortraitH} : Vec2{kBannerLandscapeW, kBannerLandscapeH};
-      if (d) applyPicture(image, *d, cut, {1, 1}, record.BanGamePackage);
+      if (job) applyPicture(image, *job, cut, {1, 1}, record.BanGamePackage);
       image->gameObject().setName(record.BanGamePackage);
       image->gameObject().setActive(true);
     }
-    if (d) d->release();
   }
   isBannerOn = true;
   AdDirector* ad = director();
@@ -417,13 +429,18 @@ Routine RemoteAds::LoadImage() {
       if (!CP_images[i]) log("RemoteAds: the offer template has no UIImage");
     }
     auto d = fetch(record.CpimageAdress, true, "an offer picture");
-    if (d) co_await d->wait();
+    std::shared_ptr<PictureJob> job;
+    if (d) {
+      co_await d->wait();
+      job = decodeLater(*d, record.CpGamePackage);
+      d->release();
+      if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
+    }
     if (UIImage* image = CP_images[i].get()) {
       const Vec2 cut = portrait() ? Vec2{kOfferPortraitW, kOfferPortraitH} : Vec2{kOfferLandscapeW, kOfferLandscapeH};
-      if (d) applyPicture(image, *d, cut, {1, 1}, record.CpGamePackage);
+      if (job) applyPicture(image, *job, cut, {1, 1}, record.CpGamePackage);
       image->gameObject().setName(record.CpGamePackage);
     }
-    if (d) d->release();
   }
   isCpOn = true;
 }

@@ -28,6 +28,7 @@ class Binder;
 class AdDirector;
 class BoxCollider;
 class Download;
+class PictureJob;
 class UIImage;
 class UIText;
 
@@ -185,8 +186,11 @@ class RemoteAds : public Component {
   void addTouchBlocker();
   void removeTouchBlocker();
   void openStorePage(const ObjectRef& named);
-  // Cuts the sprite from a finished picture download and shows it on `image`.
-  void applyPicture(UIImage* image, Download& d, Vec2 cut, Vec2 pivot, const std::string& package);
+  // Hands a finished picture download to the decoding thread; null (and a log line) when
+  // the download failed.
+  std::shared_ptr<PictureJob> decodeLater(const Download& d, const std::string& package);
+  // Cuts the sprite from a decoded picture and shows it on `image`.
+  void applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 pivot, const std::string& package);
   void hideAllBanners();
 
   std::vector<Ref<BoxCollider>> blockers_;

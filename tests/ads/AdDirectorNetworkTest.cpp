@@ -326,22 +326,77 @@ TEST_F(AdDirectorNetworkTest, BannerLoadShowsItAtItsPositionWithOrWithoutCustomB
   }
 }
 
-TEST_F(AdDirectorNetworkTest, BannerFailingWithoutCustomBannersIsRequestedAgainAtOnce) {
+TEST_F(AdDirectorNetworkTest, BannerFailingWithoutCustomBannersIsAskedForAgainAfterABackOff) {
   net->settings(AdKind::Banner).fill = false;
   net->settings(AdKind::Banner).error = "Network Error";
   makePromo();
   AdDirector& d = makeDirector();
-  std::vector<std::shared_ptr<AdBannerView>> seen{d.bannerView};
-  for (int failure = 1; failure <= 3; ++failure) {
-    SCOPED_TRACE(failure);
-    ASSERT_TRUE(stepUntil([&] { return d.bannerView != seen.back(); })) << "a new banner is requested";
-    seen.push_back(d.bannerView);
-    EXPECT_TRUE(seen[seen.size() - 2]->destroyed()) << "the failed banner is destroyed";
-    EXPECT_EQ(countOf(texts("log"), "AdmobBannerCall"), failure);
-    EXPECT_EQ(countOf(events(), "BannerReqested"), failure + 1);
-  }
+  // Frames of every banner load and failure, from the network's own trace lines.
+  auto framesOf = [&](const char* what) {
+    std::vector<long> frames;
+    for (const auto& j : linesOf("ad"))
+      if (j.value("what", "") == what) frames.push_back(j.value("frame", 0L));
+    return frames;
+  };
+  auto waits = [&] {
+    // Seconds from each failure to the next request.
+    const auto loads = framesOf("banner.load"), fails = framesOf("banner.failedToLoad");
+    std::vector<double> w;
+    for (size_t i = 0; i < fails.size() && i + 1 < loads.size(); ++i) w.push_back((loads[i + 1] - fails[i]) / 60.0);
+    return w;
+  };
+  const auto first = d.bannerView;
+  seconds(0.2);
+  EXPECT_TRUE(first->destroyed()) << "the failed banner is destroyed";
+  EXPECT_EQ(d.bannerView, nullptr) << "and not asked for again at once";
+  EXPECT_EQ(d.bannerRetryDelay(), 2);
+  seconds(200);
+  EXPECT_EQ(waits(), (std::vector<double>{1, 2, 4, 8, 16, 32, 60, 60})) << "doubling up to a minute";
+  EXPECT_EQ(countOf(texts("log"), "AdmobBannerCall"), 8);
+  EXPECT_EQ(countOf(events(), "BannerReqested"), 9);
   EXPECT_TRUE(logged("HandleFailedToReceiveAd event received with message: Network Error"));
   EXPECT_FALSE(logged("CustomBannerCall"));
+
+  // A banner that loads starts the back-off again from the first wait.
+  net->settings(AdKind::Banner).fill = true;
+  ASSERT_TRUE(stepUntil([&] { return d.bannerView && d.bannerView->isLoaded(); }));
+  EXPECT_EQ(d.bannerRetryDelay(), AdDirector::kBannerRetryFirst);
+  net->settings(AdKind::Banner).fill = false;
+  clearTrace();
+  d.HideBanner();
+  d.ShowBanner();
+  seconds(2);
+  EXPECT_EQ(waits(), (std::vector<double>{1}));
+}
+
+TEST_F(AdDirectorNetworkTest, BannerRetryIsDroppedWhenABannerCameOrIsNoLongerWanted) {
+  struct Case {
+    const char* name;
+    std::function<void(AdDirector&, RemoteAds&)> meanwhile;
+  };
+  const Case cases[] = {
+      {"hidden on request", [](AdDirector& d, RemoteAds&) { d.HideAllBanner(); }},
+      {"custom banners arrived", [](AdDirector&, RemoteAds& r) { r.isBannerOn = true; }},
+      {"asked for by the game", [](AdDirector& d, RemoteAds&) { d.ShowBanner(); }},
+  };
+  net->settings(AdKind::Banner).fill = false;
+  net->settings(AdKind::Banner).delay = 5;  // no second failure within the test
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoteAds& promo = makePromo();
+    AdDirector& d = makeDirector();
+    seconds(5.1);
+    ASSERT_EQ(d.bannerView, nullptr) << "failed and waiting to ask again";
+    clearTrace();
+    c.meanwhile(d, promo);
+    const int requestsBefore = countOf(events(), "BannerReqested");
+    seconds(1.5);
+    EXPECT_FALSE(logged("AdmobBannerCall"));
+    EXPECT_EQ(countOf(events(), "BannerReqested"), requestsBefore) << "no second request from the retry";
+    engine->destroy(d.gameObject());
+    engine->destroy(promo.gameObject());
+    step();
+  }
 }
 
 TEST_F(AdDirectorNetworkTest, BannerFailingWithDownloadedCustomBannersKeepsItParked) {

@@ -318,8 +318,15 @@ TEST(PromoCanvasSceneTest, SamplePromotionShowsOnTheMainMenuInBothOrientations) 
       banners.push_back(b->gameObject().name());
       EXPECT_TRUE(inside(rectOf(*b), stripRect)) << banners.back();
     }
-    EXPECT_EQ(banners, (std::vector<std::string>{"com.zirkagames.duckbath", "com.zirkagames.cupcakeparty",
-                                                 "com.zirkagames.tinytooth", "com.zirkagames.duckbath"}));
+    // Pictures are decoded off the main thread, so the rotation may have begun while the offers
+    // were still arriving: it is checked from wherever it stands, in priority order.
+    const std::vector<std::string> byPriority{"com.zirkagames.duckbath", "com.zirkagames.cupcakeparty",
+                                              "com.zirkagames.tinytooth"};
+    ASSERT_EQ(banners.size(), 4u);
+    const auto from = std::find(byPriority.begin(), byPriority.end(), banners[0]);
+    ASSERT_NE(from, byPriority.end()) << banners[0];
+    for (size_t i = 0; i < banners.size(); ++i)
+      EXPECT_EQ(banners[i], byPriority[(static_cast<size_t>(from - byPriority.begin()) + i) % byPriority.size()]) << i;
 
     // An ad placement with no network interstitial: the loading overlay, then the maker's offer.
     AdDirector::Instance(g.engine())->ShowInterstitial("Interstitial");

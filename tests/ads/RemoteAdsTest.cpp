@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/PointerInput.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/NetClock.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/GameConfig.h"
 #include "platform/services/LinkOpener.h"
@@ -222,6 +224,7 @@ class PromoWorld {
       if (j["kind"] == "log" || j["kind"] == "error") out.push_back(j.value("text", ""));
     return out;
   }
+  const std::vector<json>& trace() const { return trace_; }
   int logsContaining(const std::string& part) const {
     int n = 0;
     for (const auto& l : logs()) n += l.find(part) != std::string::npos;
@@ -535,6 +538,37 @@ TEST(RemoteAdsTest, ABadDocumentStopsItsStageAndTheLaterOnes) {
     EXPECT_EQ(documents, std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(broken) + 1)) << c.name;
     EXPECT_EQ(w.logsContaining(c.logPart), 1) << c.name;
   }
+}
+
+TEST(RemoteAdsTest, PicturesShowAFixedNumberOfStepsAfterTheirDownloadInHeadlessRuns) {
+  PromoWorld w;
+  Docs docs;
+  docs.publish(w);
+  w.boot();
+  NetClock& clock = NetClock::of(w.engine());
+  clock.fixedSteps = true;  // as the headless runner sets it
+  clock.latencySteps = 4;
+  clock.decodeSteps = 3;
+  RemoteAds& r = w.promo();
+  // The step each entry's picture first shows, by entry, while the stages run.
+  std::map<int, uint64_t> shownAt;
+  for (int i = 0; i < 600 && !r.isCpOn; ++i) {
+    w.steps(1);
+    for (size_t k = 0; k < r.ChangingBan.size(); ++k)
+      if (r.ChangingBan[k] && !r.ChangingBan[k]->overrideSprite().empty() && !shownAt.count(static_cast<int>(k)))
+        shownAt[static_cast<int>(k)] = w.engine().frame();
+  }
+  ASSERT_TRUE(r.isCpOn);
+  std::vector<uint64_t> done;
+  for (const auto& j : w.trace())
+    if (j["kind"] == "http" && j["what"] == "done" && j["url"].get<std::string>().find("/BAN/") != std::string::npos)
+      done.push_back(j["frame"].get<uint64_t>());
+  ASSERT_EQ(done.size(), 3u);
+  ASSERT_EQ(shownAt.size(), 3u);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(shownAt[k], done[static_cast<size_t>(k)] + 3) << "banner " << k << ": decoded off the main thread, handed over at its step";
+  for (size_t k = 1; k < done.size(); ++k)
+    EXPECT_EQ(done[k], done[k - 1] + 3 + 4) << "the next download starts with the hand-over, arriving 4 steps later";
 }
 
 TEST(RemoteAdsTest, APictureThatFailsKeepsItsEntryAndTheStageGoes) {

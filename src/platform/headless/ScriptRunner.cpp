@@ -10,10 +10,14 @@
 #include "platform/components/TextMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/headless/NetClockHook.h"
 
 namespace sw::headless {
 
-ScriptRunner::ScriptRunner(Engine& engine, const ScriptCommands& commands) : engine_(engine), commands_(commands) {}
+ScriptRunner::ScriptRunner(Engine& engine, const ScriptCommands& commands) : engine_(engine), commands_(commands) {
+  // The steps run as fast as the machine allows, so what comes from outside is tied to them.
+  fixNetClock(engine_);
+}
 
 ScriptRunner::Outcome ScriptRunner::run(const Script& script) {
   try {

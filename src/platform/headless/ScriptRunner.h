@@ -1,7 +1,8 @@
 #pragma once
 // Runs a checked script against a booted game: commands in order, each driving the engine
 // at fixed 1/60 s steps and writing trace lines through engine.trace(). Nothing here reads
-// the wall clock, so the same script and data give the same trace, byte for byte.
+// the wall clock, so the same script and data give the same trace, byte for byte; a runner
+// fixes its engine's network clock to the steps (NetClockHook.h) for the same reason.
 //
 // The pointer commands speak world units and object targets; the runner turns them into the
 // screen pixels a finger would touch, through the main camera at the moment of the command.

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include "platform/core/Engine.h"
+#include "platform/net/NetClock.h"
 
 namespace sw {
 
@@ -51,6 +52,11 @@ struct HttpClient::Transfer {
   bool reserved = false;
   size_t takenThisPoll = 0;
   char errors[CURL_ERROR_SIZE] = {};
+  // Ended on the wire (curl is done with it); the game sees it when it is delivered.
+  bool settled = false;
+  long status = 0;
+  std::string error;
+  uint64_t dueFrame = 0;  // when the clock fixes the steps: the step it is delivered in
 
   static size_t write(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
@@ -114,8 +120,10 @@ HttpClient::HttpClient(Engine& engine, HttpLimits limits) : HttpClient(limits) {
 HttpClient::~HttpClient() {
   alive_.reset();
   for (auto& t : running_) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
-    curl_easy_cleanup(t->easy);
+    if (t->easy) {
+      curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+      curl_easy_cleanup(t->easy);
+    }
     t->download->error_ = "cancelled";
     t->download->body_.clear();
     t->download->done_ = true;
@@ -161,6 +169,7 @@ void HttpClient::start(std::shared_ptr<Download> d) {
   t->download = std::move(d);
   t->limit = t->download->kind_ == Download::Kind::Picture ? limits_.maxPictureBytes : limits_.maxDocumentBytes;
   t->pollEnds = &pollEnds_;
+  if (engine_) t->dueFrame = engine_->frame() + static_cast<uint64_t>(std::max(1, NetClock::of(*engine_).latencySteps));
   CURL* e = curl_easy_init();
   if (!e) {
     t->download->error_ = "cannot start a download";
@@ -203,79 +212,118 @@ void HttpClient::start(std::shared_ptr<Download> d) {
   peak_ = std::max(peak_, inFlight());
 }
 
-void HttpClient::finish(Transfer& t, int code) {
-  Download& d = *t.download;
+void HttpClient::settle(Transfer& t, int code) {
+  CURLM* m = static_cast<CURLM*>(multi_);
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-  d.status_ = status;
+  t.status = status;
   const size_t limit = t.limit;
-  if (d.cancelled_) {
-    d.error_ = "cancelled";
-  } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    d.error_ = "larger than the limit of " + bytesText(limit);
+  std::string& error = t.error;
+  if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    error = "larger than the limit of " + bytesText(limit);
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
-    d.error_ = "no answer within " + std::to_string(limits_.timeoutMs / 1000) + " s";
+    error = "no answer within " + std::to_string(limits_.timeoutMs / 1000) + " s";
   } else if (code == CURLE_HTTP_RETURNED_ERROR) {
-    d.error_ = "HTTP status " + std::to_string(status);
+    error = "HTTP status " + std::to_string(status);
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
     // curl says the same for a redirect to another scheme and for an answer that is not HTTP.
     char* where = nullptr;
     curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &where);
-    if (where && !isAllowedUrl(where)) d.error_ = "not an http or https address (after a redirect)";
-    else d.error_ = std::string("not an HTTP answer (") + (t.errors[0] ? t.errors : "unsupported protocol") + ")";
+    if (where && !isAllowedUrl(where)) error = "not an http or https address (after a redirect)";
+    else error = std::string("not an HTTP answer (") + (t.errors[0] ? t.errors : "unsupported protocol") + ")";
   } else if (code == CURLE_OUT_OF_MEMORY) {
     // curl gives this code, with no message, for a header line longer than it reads: far more
     // likely from a hostile server than a machine out of memory.
-    d.error_ = "a header of the answer is too large to read (or memory ran out)";
+    error = "a header of the answer is too large to read (or memory ran out)";
   } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-    d.error_ = "more than " + std::to_string(limits_.maxRedirects) + " redirects";
+    error = "more than " + std::to_string(limits_.maxRedirects) + " redirects";
   } else if (code != CURLE_OK) {
-    d.error_ = t.errors[0] ? std::string(t.errors) : std::string(curl_easy_strerror(static_cast<CURLcode>(code)));
+    error = t.errors[0] ? std::string(t.errors) : std::string(curl_easy_strerror(static_cast<CURLcode>(code)));
   }
+  if (!error.empty()) std::string().swap(t.download->body_);
+  curl_multi_remove_handle(m, t.easy);
+  curl_easy_cleanup(t.easy);
+  t.easy = nullptr;
+  t.settled = true;
+}
+
+void HttpClient::deliver(Transfer& t) {
+  Download& d = *t.download;
+  d.status_ = t.status;
+  d.error_ = d.cancelled_ ? std::string("cancelled") : std::move(t.error);
   if (!d.error_.empty()) std::string().swap(d.body_);
   d.done_ = true;
   trace(d.error_.empty() ? "done" : "failed", d);
 }
 
+void HttpClient::pump() {
+  pollEnds_ = std::chrono::steady_clock::now() + limits_.pollBudget;
+  CURLM* m = static_cast<CURLM*>(multi_);
+  bool active = false;
+  for (auto& t : running_) {
+    if (t->settled) continue;
+    active = true;
+    // Transfers paused by the last poll's budget go on, their kept bytes first.
+    t->takenThisPoll = 0;
+    if (t->paused) {
+      t->paused = false;
+      curl_easy_pause(t->easy, CURLPAUSE_CONT);
+    }
+  }
+  if (!active) return;
+  int still = 0;
+  curl_multi_perform(m, &still);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    auto it = std::find_if(running_.begin(), running_.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
+    if (it != running_.end()) settle(**it, msg->data.result);
+  }
+}
+
+void HttpClient::awaitDue(double waitSeconds) {
+  const uint64_t frame = engine_->frame();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
+  for (;;) {
+    const auto late = std::find_if(running_.begin(), running_.end(), [&](const auto& t) {
+      return !t->settled && !t->download->cancelled_ && t->dueFrame <= frame;
+    });
+    if (late == running_.end()) return;
+    if (std::chrono::steady_clock::now() >= giveUp)
+      throw NetClockTimeout("the download of " + (*late)->download->url_ + " was due at step " +
+                            std::to_string((*late)->dueFrame) + " and had not arrived after " + waitText(waitSeconds) +
+                            " of waiting");
+    int events = 0;
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, 5, &events);
+    pump();
+  }
+}
+
 void HttpClient::poll() {
   const auto begin = std::chrono::steady_clock::now();
-  pollEnds_ = begin + limits_.pollBudget;
-  CURLM* m = static_cast<CURLM*>(multi_);
-  if (!running_.empty()) {
-    // Transfers paused by the last poll's budget go on, their kept bytes first.
-    for (auto& t : running_) {
-      t->takenThisPoll = 0;
-      if (t->paused) {
-        t->paused = false;
-        curl_easy_pause(t->easy, CURLPAUSE_CONT);
-      }
+  const NetClock* clock = engine_ ? &NetClock::of(*engine_) : nullptr;
+  const bool fixed = clock && clock->fixedSteps;
+  // Downloads nobody holds any more are dropped at once.
+  for (auto& t : running_)
+    if (t->download.use_count() == 1) t->download->cancelled_ = true;
+  pump();
+  if (fixed) awaitDue(clock->waitSeconds);
+  const uint64_t frame = engine_ ? engine_->frame() : 0;
+  for (auto it = running_.begin(); it != running_.end();) {
+    Transfer& t = **it;
+    // A cancelled transfer may still be waiting for its socket: it ends here, in any mode.
+    const bool due = t.download->cancelled_ || (t.settled && (!fixed || t.dueFrame <= frame));
+    if (!due) {
+      ++it;
+      continue;
     }
-    // Downloads nobody holds any more are dropped at once.
-    for (auto& t : running_)
-      if (t->download.use_count() == 1) t->download->cancelled_ = true;
-    int still = 0;
-    curl_multi_perform(m, &still);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      auto it = std::find_if(running_.begin(), running_.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
-      if (it == running_.end()) continue;
-      finish(**it, msg->data.result);
-      curl_multi_remove_handle(m, (*it)->easy);
-      curl_easy_cleanup((*it)->easy);
-      running_.erase(it);
+    if (!t.settled) {
+      curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+      curl_easy_cleanup(t.easy);
+      t.easy = nullptr;
     }
-    // A cancelled transfer may still be waiting for its socket: end it here.
-    for (auto it = running_.begin(); it != running_.end();) {
-      if ((*it)->download->cancelled_) {
-        finish(**it, CURLE_ABORTED_BY_CALLBACK);
-        curl_multi_remove_handle(m, (*it)->easy);
-        curl_easy_cleanup((*it)->easy);
-        it = running_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    deliver(t);
+    it = running_.erase(it);
   }
   while (!waiting_.empty() && static_cast<int>(running_.size()) < std::max(1, limits_.maxInFlight)) {
     auto d = waiting_.front();

@@ -14,6 +14,13 @@
 // No compressed transfer is asked for, so the limits are on the bytes the game keeps.
 // A poll takes bytes in for at most a quarter of a millisecond (at least one chunk) and
 // leaves the rest in the socket for the next step.
+//
+// A client with an engine follows the engine's NetClock: in real time a download is done
+// on the first step after it ended; with fixed steps (headless runs) it is done exactly
+// `latencySteps` after the step it started in, the poll of that step waiting for it in
+// wall-clock time and throwing NetClockTimeout when it does not come within the clock's
+// wait. A transfer that ended on the wire keeps its place among the maxInFlight until
+// it is done, so queued downloads start at fixed steps too.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -92,7 +99,8 @@ class HttpClient {
   /// http or https gives a download that is already done and failed.
   std::shared_ptr<Download> get(std::string url, Download::Kind kind);
 
-  /// One non-blocking pass: moves bytes, finishes transfers, starts queued ones.
+  /// One pass: moves bytes, finishes transfers, starts queued ones. It blocks only with a
+  /// fixed-step clock, for the downloads due at this step.
   void poll();
 
   /// True for "http://host..." or "https://host..." (scheme in any case) with no space,
@@ -113,7 +121,13 @@ class HttpClient {
  private:
   struct Transfer;
   void start(std::shared_ptr<Download> d);
-  void finish(Transfer& t, int curlCode);
+  // Takes in what arrived; settles the transfers that curl has ended.
+  void pump();
+  void settle(Transfer& t, int curlCode);
+  // Hands a transfer's outcome to its download: done(), and its trace line.
+  void deliver(Transfer& t);
+  // With fixed steps: waits in wall-clock time for every transfer due at this step.
+  void awaitDue(double waitSeconds);
   void trace(const char* what, const Download& d);
 
   Engine* engine_ = nullptr;
