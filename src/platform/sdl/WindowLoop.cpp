@@ -1,3 +1,4 @@
+#include "platform/headless/NetClockHook.h"
 #include "platform/sdl/WindowLoop.h"
 
 #include <algorithm>
@@ -133,6 +134,9 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
   texts.openFont(root / "fonts");
 
   const bool fixedClock = !config.screenshot.empty();
+  // A screenshot runs one step per loop, not real time: downloads must arrive at fixed steps
+  // too, or a picture due at 2 s of game time would not be there.
+  if (fixedClock) fixNetClock(engine);
   const double interval = win.frameInterval();
   bool shotDue = fixedClock && config.screenshotAt <= 0;
   bool shotTaken = false;
