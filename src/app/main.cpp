@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/headless/Walkthrough.h"
+#include "platform/sdl/ScriptShots.h"
 #include "platform/sdl/WindowRunner.h"
 
 namespace {
@@ -46,7 +48,8 @@ bool readScript(const std::string& file, std::string& text) {
   return !in.bad();
 }
 
-int runHeadless(const sw::AppOptions& options, const std::string& scriptFile) {
+// `shots`: the pictures folder and size when the command line asks for pictures, else null.
+int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, const sw::sdl::ShotOptions* shots) {
   std::string text;
   if (!readScript(scriptFile, text)) return complain("cannot read script " + scriptFile);
   const std::string name = scriptFile == "-" ? "<stdin>" : scriptFile;
@@ -62,11 +65,16 @@ int runHeadless(const sw::AppOptions& options, const std::string& scriptFile) {
     std::fflush(stdout);
   });
   std::string error;
+  std::unique_ptr<sw::sdl::ScriptShots> pictures;  // before the boot: the game starts on their screen
+  if (shots && !(pictures = sw::sdl::ScriptShots::open(app.engine(), *shots, error))) return complain(error);
   if (!app.boot(error)) return complain(error);
   ScriptRunner runner(app.engine());
+  runner.setShots(pictures.get());
   const ScriptRunner::Outcome outcome = runner.run(*script);
   app.shutdown();
   std::fflush(stdout);
+  if (pictures)
+    std::fprintf(stderr, "sunnyward: %d pictures in %s\n", pictures->written(), pictures->folder().string().c_str());
   return outcome == ScriptRunner::Outcome::Failed ? 1 : 0;
 }
 
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
   bool listComponents = false, headless = false, walkthrough = false;
   std::string script, scene, dataDir, config, assets, only, screenshot;
   sw::WindowOptions window;
+  sw::sdl::ShotOptions shots;
   cli.add_flag("--list-components", listComponents, "Print every registered component class");
   cli.add_flag("--headless", headless, "Run a script without a window");
   auto* scriptOpt = cli.add_option("--script", script, "Script file for --headless ('-': standard input)");
@@ -94,6 +103,8 @@ int main(int argc, char** argv) {
   auto* shotOpt = cli.add_option("--screenshot", window.screenshot, "Write a PNG of the window, then quit");
   auto* atOpt = cli.add_option("--at", window.screenshotAt, "Game time in seconds of the screenshot");
   auto* verboseOpt = cli.add_flag("--verbose", window.verbose, "In the window: log lines to the terminal too");
+  auto* shotsOpt = cli.add_option("--shots", shots.folder, "With --headless: write the script's shot pictures here");
+  auto* everyOpt = cli.add_option("--shots-every", shots.every, "With --shots: a picture every so many seconds too");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -114,7 +125,13 @@ int main(int argc, char** argv) {
   if (!headless && scriptOpt->count()) return complain("--script goes with --headless");
   if (onlyOpt->count() && !walkthrough) return complain("--only goes with --walkthrough");
   if (walkthrough && sceneOpt->count()) return complain("a walkthrough starts in its own scene; --scene does not apply");
-  if ((headless || walkthrough) && windowFlags) return complain("--width, --height, --screenshot, --at and --verbose are for the window");
+  if (shotsOpt->count() && !headless) return complain("--shots goes with --headless");
+  if (everyOpt->count() && !shotsOpt->count()) return complain("--shots-every goes with --shots");
+  if (everyOpt->count() && !(shots.every > 0)) return complain("--shots-every needs a positive number of seconds");
+  // --shots draws at --width x --height; the rest of the window's flags stay the window's.
+  const bool pictureSize = shotsOpt->count() && !shotOpt->count() && !atOpt->count() && !verboseOpt->count();
+  if ((headless || walkthrough) && windowFlags && !pictureSize)
+    return complain("--width, --height, --screenshot, --at and --verbose are for the window");
   if (atOpt->count() && !shotOpt->count()) return complain("--at goes with --screenshot");
   if (window.width <= 0 || window.height <= 0) return complain("the window needs a positive width and height");
 
@@ -124,7 +141,11 @@ int main(int argc, char** argv) {
   options.configFile = config;
   options.firstScene = scene;
 
-  if (headless) return runHeadless(options, script);
+  if (headless) {
+    shots.width = window.width;
+    shots.height = window.height;
+    return runHeadless(options, script, shotsOpt->count() ? &shots : nullptr);
+  }
 
   if (walkthrough) {
     sw::headless::WalkthroughOptions w;

@@ -52,8 +52,11 @@ ScriptRunner::Outcome ScriptRunner::run(const Script& script) {
 
 void ScriptRunner::steps(int n) {
   for (int i = 0; i < n; ++i) {
+    if (shots_) shots_->beforeStep(engine_);
     engine_.step();
     checkQuit();
+    std::string error;
+    if (shots_ && !shots_->afterStep(engine_, error)) fail(error);
   }
 }
 

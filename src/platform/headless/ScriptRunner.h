@@ -13,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/headless/ScriptCommands.h"
 #include "platform/headless/ScriptParser.h"
+#include "platform/headless/Shots.h"
 
 namespace sw {
 class Engine;
@@ -51,6 +52,11 @@ class ScriptRunner {
   /// and when the game asks to quit.
   Outcome run(const Script& script);
 
+  /// What draws the pictures of this run (see Shots.h); null, the default, for none. It is
+  /// called around every step and by `shot`, and must outlive the run.
+  void setShots(Shots* shots) { shots_ = shots; }
+  Shots* shots() const { return shots_; }
+
   // --- for command handlers ---------------------------------------------------------------
   Engine& engine() { return engine_; }
   /// Runs `n` steps; stops the whole script when the game asks to quit.
@@ -83,6 +89,7 @@ class ScriptRunner {
   Engine& engine_;
   const ScriptCommands& commands_;
   const Command* current_ = nullptr;
+  Shots* shots_ = nullptr;
   bool quitWritten_ = false;
 };
 
