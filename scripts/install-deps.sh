@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcli11-dev
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcli11-dev zlib1g-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libcpp-httplib-dev

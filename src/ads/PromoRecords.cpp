@@ -80,6 +80,11 @@ bool build(std::string_view document, const RecordContext& ctx, std::vector<R>& 
   out.clear();
   error.clear();
   json doc;
+  // The parser takes a NUL byte for the end of the text and would ignore what follows.
+  if (const size_t nul = document.find('\0'); nul != std::string_view::npos) {
+    error = "not JSON: a NUL byte at byte " + std::to_string(nul + 1);
+    return false;
+  }
   try {
     doc = json::parse(document.begin(), document.end());
   } catch (const json::exception& e) {
@@ -91,8 +96,12 @@ bool build(std::string_view document, const RecordContext& ctx, std::vector<R>& 
     return false;
   }
   std::vector<R> records;
-  records.reserve(doc.size());
-  for (size_t i = 0; i < doc.size(); ++i) {
+  const size_t read = std::min(doc.size(), kMaxPromoElements);
+  if (read < doc.size())
+    notes.push_back(std::to_string(doc.size() - read) + " elements after the first " + std::to_string(read) +
+                    " left out");
+  records.reserve(read);
+  for (size_t i = 0; i < read; ++i) {
     const json& j = doc[i];
     if (!j.is_object()) {
       error = "element " + std::to_string(i) + " is not an object";

@@ -44,7 +44,12 @@ struct RecordContext {
   bool portrait = false;   // the screen's orientation now
 };
 
-/// Builds the records of a document in document order. False with `error` set when the
+/// Elements read from one document: a promotion lists a handful of games, and every record
+/// costs its pictures and a place in the rotations.
+inline constexpr size_t kMaxPromoElements = 100;
+
+/// Builds the records of a document in document order; elements past `kMaxPromoElements` are
+/// left out with one note. False with `error` set when the
 /// document is refused (then `out` is left empty); `notes` gets one line per left-out element.
 bool buildCpRecords(std::string_view document, const RecordContext& ctx, std::vector<CPData>& out, std::string& error,
                     std::vector<std::string>& notes);

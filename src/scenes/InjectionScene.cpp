@@ -25,31 +25,9 @@ void InjectionScene::start() {
 void InjectionScene::showBackPopUp() { showPopUp(BackPopUp); }
 void InjectionScene::hideBackPopUp() { hidePopUp(BackPopUp); }
 
-void InjectionScene::CapPressed() {
-  need(cap, "cap").setActive(false);
-  GameObject& tool = need(picker, "picker");
-  setPart<BoxCollider>(tool, "BoxCollider", true);
-  setPart<ScaleUpDown>(tool, "ScaleUpDown", true);
-  setPart<ScaleUpDown>(need(cotton, "cotton"), "ScaleUpDown", true);
-}
-
-// Re-arm: the same picker now aims at the gel bottle.
-void InjectionScene::pickerCollidedWithCotton() {
-  GameObject& tool = need(picker, "picker");
-  DragAndColide& drag = part<DragAndColide>(tool, "DragAndColide");
-  drag.isDragging = false;
-  need(cotton, "cotton").setActive(false);
-  part<SpriteRenderer>(tool, "SpriteRenderer").setSprite("picker1");
-  drag.collisionObject = gelBottle;
-  drag.targetFunction = "pickerCollidedWithBottle";
-}
-
-void InjectionScene::pickerCollidedWithBottle() {
-  GameObject& tool = need(picker, "picker");
-  tool.setLocalScale({0.7f, 0.7f, 0});
-  setPart<BoxCollider>(need(gelBottle, "gelBottle"), "BoxCollider", false);
-  setPart<AnimationPlayer>(tool, "AnimationPlayer", true);  // the dip
-}
+void InjectionScene::CapPressed() { gelCapOff(cap, picker, cotton); }
+void InjectionScene::pickerCollidedWithCotton() { gelCottonTaken(picker, cotton, gelBottle, "picker1", "pickerCollidedWithBottle"); }
+void InjectionScene::pickerCollidedWithBottle() { gelDip(picker, gelBottle); }
 
 void InjectionScene::ActivatePointerOnArm() { need(armPointer, "armPointer").setActive(true); }
 

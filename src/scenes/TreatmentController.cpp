@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "effects/ScaleUpDown.h"
+#include "platform/components/AnimationPlayer.h"
+#include "platform/components/BoxCollider.h"
+#include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
@@ -9,6 +13,7 @@
 #include "session/GameManager.h"
 #include "session/Prefs.h"
 #include "session/SceneStart.h"
+#include "tools/DragAndColide.h"
 
 namespace sw {
 
@@ -71,6 +76,33 @@ void TreatmentController::showNextTool(const std::vector<ObjectRef>& gpTools) {
   const int shown = advanceToolCounter();
   element(gpTools, shown - 1, "gpTools").setActive(false);
   element(gpTools, shown, "gpTools").setActive(true);
+}
+
+void TreatmentController::gelCapOff(const ObjectRef& cap, const ObjectRef& picker, const ObjectRef& cotton) {
+  need(cap, "cap").setActive(false);
+  GameObject& tool = need(picker, "picker");
+  setPart<BoxCollider>(tool, "BoxCollider", true);
+  setPart<ScaleUpDown>(tool, "ScaleUpDown", true);
+  setPart<ScaleUpDown>(need(cotton, "cotton"), "ScaleUpDown", true);
+}
+
+// Re-arm: the same picker now aims at the gel bottle.
+void TreatmentController::gelCottonTaken(const ObjectRef& picker, const ObjectRef& cotton, const ObjectRef& gelBottle,
+                                         std::string_view withCotton, std::string_view bottleMethod) {
+  GameObject& tool = need(picker, "picker");
+  DragAndColide& drag = part<DragAndColide>(tool, "DragAndColide");
+  drag.isDragging = false;
+  need(cotton, "cotton").setActive(false);
+  part<SpriteRenderer>(tool, "SpriteRenderer").setSprite(std::string(withCotton));
+  drag.collisionObject = gelBottle;
+  drag.targetFunction = std::string(bottleMethod);
+}
+
+void TreatmentController::gelDip(const ObjectRef& picker, const ObjectRef& gelBottle) {
+  GameObject& tool = need(picker, "picker");
+  tool.setLocalScale({0.7f, 0.7f, 0});
+  setPart<BoxCollider>(need(gelBottle, "gelBottle"), "BoxCollider", false);
+  setPart<AnimationPlayer>(tool, "AnimationPlayer", true);  // the dip
 }
 
 void TreatmentController::finish(const ObjectRef& nextButton, const ObjectRef& balloons) {

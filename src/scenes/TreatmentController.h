@@ -86,6 +86,16 @@ class TreatmentController : public Component {
   /// and the increment. Returns the new ToolCounter.
   int advanceToolCounter();
 
+  /// The gel step the arm treatments share. The cap comes off: the picker's collider and
+  /// pulse and the cotton's pulse come on.
+  static void gelCapOff(const ObjectRef& cap, const ObjectRef& picker, const ObjectRef& cotton);
+  /// The picker took the cotton: its picture becomes `withCotton` and it now aims at the gel
+  /// bottle, calling `bottleMethod` there.
+  static void gelCottonTaken(const ObjectRef& picker, const ObjectRef& cotton, const ObjectRef& gelBottle,
+                             std::string_view withCotton, std::string_view bottleMethod);
+  /// The picker reached the bottle: the bottle's collider goes off and the dip plays.
+  static void gelDip(const ObjectRef& picker, const ObjectRef& gelBottle);
+
   /// Finish: shows the next button and the balloons.
   static void finish(const ObjectRef& nextButton, const ObjectRef& balloons);
 

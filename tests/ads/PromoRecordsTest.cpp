@@ -38,6 +38,28 @@ json icon(json package, json priority, json refresh) {
   return {{"packageName", package}, {"priority", priority}, {"imageAdress", "https://i/icon.png"}, {"refreshTime", refresh}};
 }
 
+// A document of thousands of records must not cost a frame of thousands of records: the first
+// ones are read, the rest left out with one note.
+TEST(PromoRecordsTest, OnlyTheFirstElementsOfALongDocumentAreRead) {
+  for (const size_t count : {kMaxPromoElements, kMaxPromoElements + 1, size_t(13762)}) {
+    SCOPED_TRACE(count);
+    json doc = json::array();
+    for (size_t i = 0; i < count; ++i) doc.push_back(icon("com.maker.g" + std::to_string(i), 1, 5));
+    std::vector<CpIconData> out;
+    std::vector<std::string> notes;
+    std::string error;
+    ASSERT_TRUE(buildIconRecords(doc.dump(), kPortrait, out, error, notes)) << error;
+    ASSERT_EQ(out.size(), kMaxPromoElements);
+    EXPECT_EQ(out.back().iconGamePackage, "com.maker.g" + std::to_string(kMaxPromoElements - 1));
+    if (count == kMaxPromoElements) {
+      EXPECT_TRUE(notes.empty());
+    } else {
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0], std::to_string(count - kMaxPromoElements) + " elements after the first 100 left out");
+    }
+  }
+}
+
 TEST(PromoRecordsTest, ValuesAreReadAsTextThenParsed) {
   struct Case {
     json priority;

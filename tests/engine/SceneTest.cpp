@@ -301,10 +301,81 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"DuplicateId",
                 R"({"objects": [)" SW_VALID_FIRST R"(, {"id": "x", "name": "Cot"}, {"id": "x", "name": "Crib"}]})",
                 {"Broken.json", "Crib", "\"x\""}},
-        BadCase{"NoObjectList", R"({"things": []})", {"Broken.json"}}),
+        BadCase{"NoObjectList", R"({"things": []})", {"Broken.json"}},
+        BadCase{"PortraitLayoutNotABool", R"({"portraitLayout": "yes", "objects": [)" SW_VALID_FIRST R"(]})",
+                {"Broken.json", "portraitLayout"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef SW_VALID_FIRST
+
+// Recursing data is refused like any other bad file, before it can exhaust the stack: a prefab
+// that includes itself (directly or through another) and objects nested past the limit.
+TEST_F(EngineScenes, PrefabCyclesAndEndlessNestingAreRefused) {
+  const fs::path root = tempAssets();
+  testing::writeFile(root / "prefabs" / "Mirror.json", R"({"name": "Mirror", "children": [{"prefab": "Mirror"}]})");
+  testing::writeFile(root / "prefabs" / "Ping.json", R"({"name": "Ping", "children": [{"prefab": "Pong"}]})");
+  testing::writeFile(root / "prefabs" / "Pong.json", R"({"name": "Pong", "children": [{"prefab": "Ping"}]})");
+  // The same prefab twice side by side is no cycle.
+  testing::writeFile(root / "prefabs" / "Twins.json",
+                     R"({"name": "Twins", "children": [{"prefab": "Balloon"}, {"prefab": "Balloon"}]})");
+  auto nested = [](int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+  };
+  testing::writeFile(root / "scenes" / "Deepest.json", nested(SceneLoader::kMaxNesting));
+  testing::writeFile(root / "scenes" / "TooDeep.json", nested(SceneLoader::kMaxNesting + 1));
+  testing::writeFile(root / "scenes" / "Abyss.json", nested(10000));
+  testing::writeFile(root / "scenes" / "Hall.json", R"({"objects": [{"name": "Stand", "children": [{"prefab": "Ping"}]}]})");
+  testing::writeFile(root / "scenes" / "Gallery.json", R"({"objects": [{"prefab": "Twins"}]})");
+  ASSERT_TRUE(engine.scenes().setAssetRoot(root));
+  ASSERT_TRUE(engine.scenes().loadNow("Ward"));
+
+  struct Case {
+    const char* scene;
+    std::vector<std::string> mentions;
+  } refused[] = {
+      {"TooDeep", {"TooDeep.json", "L63", "nested deeper than 64"}},
+      {"Abyss", {"Abyss.json", "nested deeper than 64"}},
+      {"Hall", {"Hall.json", "Stand", "\"Ping\" includes itself (Ping > Pong > Ping)"}},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.scene);
+    trace.clear();
+    EXPECT_FALSE(engine.scenes().loadNow(c.scene));
+    EXPECT_EQ(engine.scenes().currentName(), "Ward");
+    const auto errs = errors();
+    ASSERT_EQ(errs.size(), 1u);
+    for (const std::string& m : c.mentions) EXPECT_NE(errs[0].find(m), std::string::npos) << m << " in: " << errs[0];
+  }
+  trace.clear();
+  EXPECT_FALSE(engine.scenes().instantiate("Mirror")) << "a prefab made on its own is checked the same way";
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find("\"Mirror\" includes itself (Mirror > Mirror)"), std::string::npos) << errors()[0];
+
+  EXPECT_TRUE(engine.scenes().loadNow("Deepest"));
+  EXPECT_TRUE(engine.findByPath(std::string("L0/L1/L2")));
+  EXPECT_TRUE(engine.scenes().loadNow("Gallery"));
+  EXPECT_EQ(byPath("Twins").childCount(), 2);
+}
+
+// The window letterboxes a scene unless it says it has a portrait layout; the flag follows
+// each load, and a refused file leaves the current scene's.
+TEST_F(EngineScenes, PortraitLayoutFollowsTheLoadedScene) {
+  const fs::path root = tempAssets();
+  testing::writeFile(root / "scenes" / "Tall.json", R"({"portraitLayout": true, "objects": [{"name": "Pole"}]})");
+  testing::writeFile(root / "scenes" / "Broken.json", R"({"portraitLayout": false, "objects": 3})");
+  ASSERT_TRUE(engine.scenes().setAssetRoot(root));
+  ASSERT_TRUE(engine.scenes().loadNow("Ward"));
+  EXPECT_FALSE(engine.scenes().portraitLayout());
+  ASSERT_TRUE(engine.scenes().loadNow("Tall"));
+  EXPECT_TRUE(engine.scenes().portraitLayout());
+  EXPECT_FALSE(engine.scenes().loadNow("Broken"));
+  EXPECT_TRUE(engine.scenes().portraitLayout()) << "still the tall scene";
+  ASSERT_TRUE(engine.scenes().loadNow("Ward"));
+  EXPECT_FALSE(engine.scenes().portraitLayout());
+}
 
 TEST_F(EngineScenes, UnknownSceneNamesAndIndicesKeepTheCurrentScene) {
   ASSERT_TRUE(engine.scenes().setAssetRoot(kFixtures));

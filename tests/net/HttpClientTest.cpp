@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -147,11 +152,70 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreFetchedRedirectsIncluded) {
   EXPECT_EQ(moved->text(), "[1]");
   auto sneaky = fetch(http, server.url("/sneaky.json"), Kind::Document);
   EXPECT_FALSE(sneaky->ok());
+  EXPECT_NE(sneaky->error().find("not an http or https address (after a redirect)"), std::string::npos) << sneaky->error();
   EXPECT_TRUE(sneaky->text().empty());
   auto looping = fetch(http, server.url("/loop.json"), Kind::Document);
   EXPECT_FALSE(looping->ok());
   EXPECT_NE(looping->error().find("redirects"), std::string::npos) << looping->error();
   for (const auto& p : server.requests()) EXPECT_EQ(p.find("etc"), std::string::npos);
+}
+
+// A server that answers one connection with fixed bytes, whatever they are: for answers no
+// HTTP server library would send.
+class RawServer {
+ public:
+  explicit RawServer(std::string reply) : reply_(std::move(reply)) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(fd_, 1) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      ADD_FAILURE() << "no loopback socket";
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      const int c = accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      char buf[4096];
+      (void)!recv(c, buf, sizeof buf, 0);
+      (void)!send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+      close(c);
+    });
+  }
+  ~RawServer() {
+    shutdown(fd_, SHUT_RDWR);
+    thread_.join();
+    close(fd_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x.json"; }
+
+ private:
+  std::string reply_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(HttpClientTest, BrokenAnswersAreNamedForWhatTheyAre) {
+  HttpClient http(engine);
+  struct Case {
+    const char* name;
+    std::string reply;
+    const char* errorPart;
+  } cases[] = {
+      {"bad status line", "HTTP/1.1 abc\r\n\r\n[]", "not an HTTP answer"},
+      {"not HTTP at all", "SSH-2.0-OpenSSH\r\n", "not an HTTP answer"},
+      {"a 200 KB header", "HTTP/1.1 200 OK\r\nX-Big: " + std::string(200000, 'a') + "\r\nContent-Length: 2\r\n\r\n[]",
+       "a header of the answer is too large to read"},
+  };
+  for (const Case& c : cases) {
+    RawServer raw(c.reply);
+    auto d = fetch(http, raw.url(), Kind::Document);
+    EXPECT_FALSE(d->ok()) << c.name;
+    EXPECT_NE(d->error().find(c.errorPart), std::string::npos) << c.name << ": " << d->error();
+    EXPECT_EQ(d->error().find("redirect"), std::string::npos) << c.name << ": " << d->error();
+  }
 }
 
 TEST_F(HttpClientTest, RequestsBeyondTheInFlightLimitWaitTheirTurn) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -89,8 +92,8 @@ TEST(PictureDecoderTest, AnythingButTheFourRasterFormatsIsRefusedUnread) {
       {"bmp", bmp, "not a PNG, JPEG, GIF or WebP"},
       {"empty", "", "not a PNG, JPEG, GIF or WebP"},
       {"html error page", "<html>404</html>", "not a PNG, JPEG, GIF or WebP"},
-      {"truncated png", truncated, "cannot decode"},
-      {"scrambled png", garbage, "cannot decode"},
+      {"truncated png", truncated, "cut-off png"},
+      {"scrambled png", garbage, "png"},
   };
   for (const Case& c : cases) {
     DecodedPicture p;
@@ -117,6 +120,109 @@ TEST(PictureDecoderTest, HeaderSizesOfGifAndWebp) {
   ASSERT_TRUE(readPictureSize(span(webp), w, h));
   EXPECT_EQ(w, 512);
   EXPECT_EQ(h, 256);
+}
+
+
+// --- files that lie about their size ----------------------------------------------------------
+
+std::string be32(uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+std::string chunk(const char* type, const std::string& data) {
+  std::string body = std::string(type, 4) + data;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+  return be32(static_cast<uint32_t>(data.size())) + body + be32(static_cast<uint32_t>(crc));
+}
+// A PNG of the given header whose image data is `raw` (filter bytes included), deflated.
+std::string pngOf(uint32_t w, uint32_t h, int depth, int colour, bool interlaced, const std::string& raw,
+                  bool withEnd = true) {
+  std::string ihdr = be32(w) + be32(h);
+  ihdr += {static_cast<char>(depth), static_cast<char>(colour), 0, 0, static_cast<char>(interlaced ? 1 : 0)};
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string z(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                      static_cast<uLong>(raw.size()), 9),
+            Z_OK);
+  z.resize(size);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  png += chunk("IHDR", ihdr) + chunk("IDAT", z);
+  if (withEnd) png += chunk("IEND", "");
+  return png;
+}
+
+TEST(PictureDecoderTest, PngImageDataMustFitItsDeclaredSize) {
+  // 16 x 16 RGBA needs 16 rows of 1 + 64 bytes.
+  const std::string exact(16 * 65, '\0');
+  const std::string bomb(64 << 20, '\0');  // 64 MiB of zeros deflate to about 64 KiB
+  // 3 x 3 grey, interlaced: the seven passes hold 2 + 2 + 3 + 2 + 2 + 4 = 15 bytes (passes 2
+  // and 3 are empty at this size).
+  const std::string interlaced(15, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* errorPart;  // empty: decodes
+  } cases[] = {
+      {"exact", pngOf(16, 16, 8, 6, false, exact), ""},
+      {"interlaced, exact", pngOf(3, 3, 8, 0, true, interlaced), ""},
+      {"inflates to 64 MiB", pngOf(16, 16, 8, 6, false, bomb), "larger than its declared size needs"},
+      {"one byte too many", pngOf(16, 16, 8, 6, false, exact + '\0'), "larger than its declared size needs"},
+      {"a row short", pngOf(16, 16, 8, 6, false, exact.substr(65)), "shorter than its declared size needs"},
+      {"no IEND", pngOf(16, 16, 8, 6, false, exact, false), "cut-off png: no IEND"},
+      {"chunk past the end", pngOf(16, 16, 8, 6, false, exact).substr(0, 60), "cut-off png"},
+      {"bad colour type", pngOf(16, 16, 8, 5, false, exact), "broken png header"},
+  };
+  for (const Case& c : cases) {
+    DecodedPicture p;
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = decodePicture(span(c.bytes), p, error);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (*c.errorPart == 0) {
+      EXPECT_TRUE(ok) << c.name << ": " << error;
+    } else {
+      EXPECT_FALSE(ok) << c.name;
+      EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+      EXPECT_TRUE(p.rgba.empty()) << c.name;
+    }
+    // Not a speed target: a refusal that inflated the whole bomb would take many times this.
+    EXPECT_LT(seconds, 1.0) << c.name;
+  }
+}
+
+TEST(PictureDecoderTest, EveryGifFrameIsSizedBeforeDecoding) {
+  // A 1 x 1 GIF with a two-colour table and one 1 x 1 frame; then the same screen with a frame
+  // that says 30000 x 30000.
+  const std::string head = std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) + std::string("\xff\xff\xff\x00\x00\x00", 6);
+  auto frame = [](uint16_t left, uint16_t w, uint16_t h) {
+    std::string d = "\x2c";
+    for (uint16_t v : {left, uint16_t(0), w, h}) d += {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+    return d + std::string("\x00\x02\x02\x44\x01\x00", 6);
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* errorPart;
+  } cases[] = {
+      {"one small frame", head + frame(0, 1, 1) + ";", ""},
+      {"without its trailer", head + frame(0, 1, 1), ""},
+      {"a second frame of 30000 x 30000", head + frame(0, 1, 1) + frame(0, 30000, 30000) + ";",
+       "a gif frame of 30000 x 30000 pixels at (0, 0) is larger than 4096 x 4096"},
+      {"a frame placed past the limit", head + frame(4000, 100, 1) + ";", "at (4000, 0)"},
+      {"cut inside a frame", (head + frame(0, 1, 1)).substr(0, 25), "cut-off gif"},
+      {"no frames", head + ";", "no frames"},
+  };
+  for (const Case& c : cases) {
+    DecodedPicture p;
+    std::string error;
+    const bool ok = decodePicture(span(c.bytes), p, error);
+    if (*c.errorPart == 0) {
+      EXPECT_TRUE(ok) << c.name << ": " << error;
+      EXPECT_EQ(p.width, 1) << c.name;
+    } else {
+      EXPECT_FALSE(ok) << c.name;
+      EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+    }
+  }
 }
 
 }  // namespace

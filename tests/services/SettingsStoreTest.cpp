@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -271,7 +272,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     "PRAGMA application_id=1398231892; PRAGMA user_version=9;"
                                     "CREATE TABLE settings(key TEXT PRIMARY KEY, value);");
                      }},
-        UnusableCase{"Directory", [](const fs::path& f) { fs::create_directories(f / "inside"); }}),
+        UnusableCase{"Directory", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+        UnusableCase{"DanglingLink",
+                     [](const fs::path& f) {
+                       fs::create_directories(f.parent_path());
+                       fs::create_symlink(f.parent_path() / "gone" / "settings.db", f);
+                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another program died with its data still in the write-ahead log. The log belongs to the
@@ -312,6 +318,49 @@ TEST_F(SettingsStoreTest, LeftoverLogGoesAsideWithItsFile) {
   SettingsStore store(file_, logger());
   EXPECT_EQ(store.getInt("GameComplete"), 1);
   EXPECT_EQ(log_.size(), 1u);
+}
+
+// Two games started at once on an empty folder both find no store and both create it; the
+// one that comes second must take the first one's store, not fail on it.
+TEST_F(SettingsStoreTest, GamesStartedAtOnceOnAnEmptyFolderBothOpenTheStore) {
+  for (int trial = 0; trial < 12; ++trial) {
+    SCOPED_TRACE(trial);
+    const fs::path file = dir_ / ("trial" + std::to_string(trial)) / "settings.db";
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int game = 0; game < 3; ++game) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(gate[1]);
+        char go = 0;
+        if (read(gate[0], &go, 1) != 1) _exit(97);
+        try {
+          SettingsStore store(file, [game](std::string_view line) {
+            std::fprintf(stderr, "game %d: %.*s\n", game, static_cast<int>(line.size()), line.data());
+          });
+          store.setInt("game" + std::to_string(game), game + 1);
+          _exit(store.getInt("game" + std::to_string(game)) == game + 1 ? 0 : 96);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "game %d: %s\n", game, e.what());
+          _exit(98);
+        }
+      }
+      children.push_back(pid);
+    }
+    close(gate[0]);
+    const char go[3] = {1, 1, 1};
+    ASSERT_EQ(write(gate[1], go, 3), 3);
+    close(gate[1]);
+    for (pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    SettingsStore store(file, logger());
+    for (int game = 0; game < 3; ++game) EXPECT_EQ(store.getInt("game" + std::to_string(game)), game + 1);
+    EXPECT_TRUE(log_.empty()) << log_.front();
+  }
 }
 
 TEST_F(SettingsStoreTest, SecondCorruptionDoesNotOverwriteTheFirst) {

@@ -245,5 +245,21 @@ TEST_F(NavigationTest, ASingletonWhoseObjectWasDestroyedIsReplaced) {
   EXPECT_FALSE(c.destroyed());
 }
 
+// The menus and splashes have no controller of their own for the back key: it presses their
+// back button (the pop-up opens) and then the pop-up's "no" (it closes), never leaving.
+TEST_F(NavigationTest, TheBackKeyOpensAndClosesEachMenuScenesBackPopUp) {
+  for (const char* scene : {"CharacterSelection", "RoomSelection", "SplashAfterRoom", "StageSelection", "StageSplash", "Last"}) {
+    SCOPED_TRACE(scene);
+    session().stageSelected = 1;
+    load(scene);
+    seconds(3.5);  // past the ad overlay of the scene's start
+    expectBackKeyTogglesThePopUp(at("BackPopUp"), scene);
+    clearTrace();
+    pressBack();
+    EXPECT_FALSE(at("BackPopUp").activeSelf());
+    EXPECT_TRUE(texts("error").empty()) << texts("error").front();
+  }
+}
+
 }  // namespace
 }  // namespace sw::testing

@@ -13,15 +13,18 @@ namespace {
 struct FitCase {
   int outW, outH;
   GameViewport expected;
+  bool portraitLayout = true;  // whether the scene is laid out for tall screens
 };
 
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.outW << "x" << c.outH; }
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.outW << "x" << c.outH << (c.portraitLayout ? "" : " landscape-only");
+}
 
 class FitViewportTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitViewportTest, KeepsTheAspectAndCentres) {
   const FitCase& c = GetParam();
-  const GameViewport vp = fitViewport(c.outW, c.outH);
+  const GameViewport vp = fitViewport(c.outW, c.outH, c.portraitLayout);
   EXPECT_EQ(vp.x, c.expected.x);
   EXPECT_EQ(vp.y, c.expected.y);
   EXPECT_EQ(vp.w, c.expected.w);
@@ -38,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{900, 1000, {168, 0, 563, 1000, true}},    // portrait, pillarbox
                       FitCase{900, 2000, {0, 200, 900, 1600, true}},    // portrait, letterbox
                       FitCase{500, 500, {0, 109, 500, 281, false}},     // square counts as landscape
-                      FitCase{0, 0, {0, 0, 1, 1, false}}));             // minimised
+                      FitCase{0, 0, {0, 0, 1, 1, false}},               // minimised
+                      // a landscape-only scene in tall windows: 16:9, letterboxed
+                      FitCase{900, 1600, {0, 547, 900, 506, false}, false},
+                      FitCase{1600, 900, {0, 0, 1600, 900, false}, false},
+                      FitCase{450, 800, {0, 273, 450, 253, false}, false}));
 
 TEST(ViewportMapping, FlipsYAndClampsToTheGameArea) {
   const GameViewport vp = fitViewport(1600, 1200);  // area at y 150..1050

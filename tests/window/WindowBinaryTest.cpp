@@ -91,6 +91,34 @@ TEST(WindowBinary, VerboseAlsoPrintsTheLogAndTheLastRunsLogIsKept) {
   EXPECT_EQ(readText(dir / "data" / "sunnyward.previous.log"), first) << "the last run's log is kept once";
 }
 
+// A scene without a portrait layout is shown whole in a tall window: 16:9 with bars above and
+// below, its far corners on screen.
+TEST(WindowBinary, ALandscapeSceneIsLetterboxedInATallWindow) {
+  const auto& display = sw::testing::VirtualDisplay::instance();
+  if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
+  sw::testing::TempDir dir("sw_window_letterbox");
+  dir.keepIfFailed();
+  const fs::path png = dir / "shot.png";
+  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
+  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+  const std::string arguments = "--assets '" + sw::testing::fixtureAssets().string() + "' --scene Wide --data-dir '" +
+                                (dir / "data").string() + "' --width 450 --height 800 --screenshot '" + png.string() +
+                                "' --at 0.1";
+  const Result r = runGame(environment, arguments);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const sw::testing::Image img(png);
+  ASSERT_TRUE(img.ok()) << r.output;
+  const GameViewport vp = fitViewport(450, 800, false);
+  ASSERT_FALSE(vp.portrait);
+  const sw::testing::Projector at{vp};
+  EXPECT_TRUE(sw::testing::near(img.at(at.x(-8), at.y(4.2f)), {255, 0, 0})) << img.at(at.x(-8), at.y(4.2f));
+  EXPECT_TRUE(sw::testing::near(img.at(at.x(8), at.y(-4.2f)), {255, 0, 0})) << img.at(at.x(8), at.y(-4.2f));
+  const sw::testing::Rgb background{48, 96, 192}, bar{22, 43, 86};
+  EXPECT_TRUE(sw::testing::near(img.at(225, vp.y - 3), bar)) << "bar above";
+  EXPECT_TRUE(sw::testing::near(img.at(225, vp.y + vp.h + 3), bar)) << "bar below";
+  EXPECT_TRUE(sw::testing::near(img.at(225, 400), background)) << "the game area in the middle";
+}
+
 TEST(WindowBinary, WithoutADisplayItSaysSoInOneLine) {
   const Result r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--data-dir /nonexistent-unused");
   EXPECT_EQ(r.code, 2) << r.output;

@@ -407,6 +407,7 @@ void AdNetwork::startLoad(AdObject& ad, const AdRequest& request) {
   ad.loading_ = true;
   ad.loaded_ = false;
   ad.testAd_ = !request.testDevices().empty();
+  ad.lastError_.clear();
   ad.loadTicket_ = ++tickets;
   loads_.push_back({ad.weak_from_this(), ad.loadTicket_, now() + settings(ad.kind()).delay});
   if (ad.kind() == AdKind::Banner) bannerChanged(static_cast<AdBannerView&>(ad));
@@ -471,6 +472,7 @@ void AdNetwork::answerLoads() {
       queueEvent(*ad, kind + ".loaded", [this, kind](AdObject& a) { fire(engine_, kind + ".loaded", a.onAdLoaded); });
     } else {
       const std::string message = k.error;
+      ad->lastError_ = message;
       queueEvent(
           *ad, kind + ".failedToLoad",
           [this, kind, message](AdObject& a) { fire(engine_, kind + ".failedToLoad", a.onAdFailedToLoad, message); },
@@ -754,6 +756,26 @@ ordered_json AdNetwork::state() const {
   f["showing"] = shown_ ? ordered_json(shown_->id()) : ordered_json(nullptr);
   f["queued"] = queuedEvents();
   return f;
+}
+
+std::vector<AdUnitStatus> AdNetwork::units() const {
+  std::vector<AdUnitStatus> out;
+  for (const auto& w : all_) {
+    auto ad = w.lock();
+    if (!ad) continue;
+    AdUnitStatus u;
+    u.ad = ad->id();
+    u.kind = ad->kind();
+    u.unit = ad->adUnitId();
+    u.loading = ad->loading_;
+    u.loaded = ad->loaded_ && !ad->destroyed_;
+    u.destroyed = ad->destroyed_;
+    u.lastError = ad->lastError_;
+    if (ad->kind() == AdKind::Banner) u.onScreen = static_cast<const AdBannerView&>(*ad).visibleOnScreen();
+    else u.onScreen = shown_ == ad;
+    out.push_back(std::move(u));
+  }
+  return out;
 }
 
 }  // namespace sw

@@ -138,6 +138,7 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
   bool destroyed_ = false;
   bool testAd_ = false;  // the request named test devices
   uint64_t loadTicket_ = 0;
+  std::string lastError_;  // the message of the latest failed load, until the next load
 };
 
 class AdBannerView : public AdObject {
@@ -199,6 +200,18 @@ class AdRewardedVideo : public AdObject {
   AdEvent<const AdReward&> onAdRewarded;
 };
 
+/// One ad object as a test tool lists it, read without tracing.
+struct AdUnitStatus {
+  int ad = 0;
+  AdKind kind = AdKind::Banner;
+  std::string unit;
+  bool loading = false;
+  bool loaded = false;     // filled and not shown yet (a banner stays loaded while shown)
+  bool onScreen = false;   // the full-screen ad on screen, or a banner visible on it
+  bool destroyed = false;
+  std::string lastError;   // why its latest load failed; empty when it did not
+};
+
 class AdNetwork {
  public:
   /// How one kind of ad behaves in the simulation.
@@ -251,6 +264,8 @@ class AdNetwork {
   ObjectRef overlay() const { return overlay_; }
   /// Settings and ad objects, as the `ads state` trace line shows them.
   nlohmann::ordered_json state() const;
+  /// Every ad object the game still holds, in the order they were made.
+  std::vector<AdUnitStatus> units() const;
 
   /// The frame hook: answers due loads, advances the video, delivers queued events, keeps
   /// the placeholders over the camera. Called by the engine at the start of every step.

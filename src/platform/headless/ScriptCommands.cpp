@@ -17,6 +17,9 @@ namespace sw::headless {
 
 namespace {
 
+// World coordinates a script may name; the ward is a few units across.
+constexpr double kMaxCoordinate = 1e6;
+
 using Args = std::vector<Token>;
 
 // --- argument checks ------------------------------------------------------------------------
@@ -29,6 +32,10 @@ std::string count(const Args& a, size_t n) {
 
 std::string stepCount(const Token& t, int min) {
   const auto n = parseInt(t.text);
+  const bool digits = !t.text.empty() && t.text.find_first_not_of("+0123456789") == std::string::npos &&
+                      t.text.find('+', 1) == std::string::npos;
+  if (!t.quoted && !n && digits)  // too large for a number of steps at all
+    return "\"" + t.text + "\": at most " + std::to_string(ScriptRunner::kMaxSteps) + " steps";
   if (t.quoted || !n) return "\"" + t.text + "\" is not a whole number of steps";
   if (*n < min) return "needs at least " + std::to_string(min) + " step" + (min == 1 ? "" : "s");
   if (*n > ScriptRunner::kMaxSteps) return "at most " + std::to_string(ScriptRunner::kMaxSteps) + " steps";
@@ -37,8 +44,14 @@ std::string stepCount(const Token& t, int min) {
 
 std::string worldPoint(const Args& a) {
   if (auto bad = count(a, 2); !bad.empty()) return bad;
-  for (const Token& t : a)
-    if (t.quoted || !parseNumber(t.text)) return "\"" + t.text + "\" is not a number";
+  for (const Token& t : a) {
+    const auto v = parseNumber(t.text);
+    if (t.quoted || !v) return "\"" + t.text + "\" is not a number";
+    // Checked before it becomes a float, where a larger value is undefined.
+    if (std::abs(*v) > kMaxCoordinate)
+      return "\"" + t.text + "\" is outside -" + std::to_string(static_cast<int>(kMaxCoordinate)) + ".." +
+             std::to_string(static_cast<int>(kMaxCoordinate));
+  }
   return {};
 }
 
@@ -169,9 +182,15 @@ void runPrefs(ScriptRunner& r, const Command&) {
   SettingsStore* store = r.engine().services().store;
   if (!store) r.fail("no stored settings in this run");
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : store->all()) {
-    if (const int* i = std::get_if<int>(&value)) values[key] = *i;
-    else values[key] = std::get<std::string>(value);
+  // The store's keys come sorted and unique, so they are appended as they are: inserting by
+  // key searches the ordered object from the start each time, quadratic in the keys.
+  auto& list = values.get_ref<nlohmann::ordered_json::object_t&>();
+  using Pairs = nlohmann::ordered_json::object_t::Container;
+  const auto all = store->all();
+  static_cast<Pairs&>(list).reserve(all.size());
+  for (const auto& [key, value] : all) {
+    if (const int* i = std::get_if<int>(&value)) static_cast<Pairs&>(list).emplace_back(key, *i);
+    else static_cast<Pairs&>(list).emplace_back(key, std::get<std::string>(value));
   }
   r.engine().trace().emit("prefs", {{"values", values}});
 }
@@ -227,7 +246,8 @@ void addStandard(ScriptCommands& t) {
                    const auto s = parseNumber(a[0].text);
                    if (a[0].quoted || !s) return "\"" + a[0].text + "\" is not a number of seconds";
                    if (*s < 0) return "cannot wait a negative time";
-                   if (std::llround(*s * 60) > ScriptRunner::kMaxSteps) return "at most 3600 seconds";
+                   // Compared before rounding: a huge number rounds to nothing useful.
+                   if (*s * 60 > ScriptRunner::kMaxSteps) return "\"" + a[0].text + "\": at most 3600 seconds";
                    return {};
                  },
                  [](ScriptRunner& r, const Command& c) {

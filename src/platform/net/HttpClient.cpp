@@ -218,7 +218,15 @@ void HttpClient::finish(Transfer& t, int code) {
   } else if (code == CURLE_HTTP_RETURNED_ERROR) {
     d.error_ = "HTTP status " + std::to_string(status);
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-    d.error_ = "not an http or https address (after a redirect)";
+    // curl says the same for a redirect to another scheme and for an answer that is not HTTP.
+    char* where = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &where);
+    if (where && !isAllowedUrl(where)) d.error_ = "not an http or https address (after a redirect)";
+    else d.error_ = std::string("not an HTTP answer (") + (t.errors[0] ? t.errors : "unsupported protocol") + ")";
+  } else if (code == CURLE_OUT_OF_MEMORY) {
+    // curl gives this code, with no message, for a header line longer than it reads: far more
+    // likely from a hostile server than a machine out of memory.
+    d.error_ = "a header of the answer is too large to read (or memory ran out)";
   } else if (code == CURLE_TOO_MANY_REDIRECTS) {
     d.error_ = "more than " + std::to_string(limits_.maxRedirects) + " redirects";
   } else if (code != CURLE_OK) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/net/PictureCheck.h"
+
 // The decoder needs SDL2_image; a build that does not link it still compiles and answers
 // every decode with a clear error.
 #if __has_include(<SDL_image.h>)
@@ -137,6 +139,7 @@ bool decodePicture(std::span<const unsigned char> bytes, DecodedPicture& out, st
     return false;
   }
   if (tooBig(w, h)) return false;
+  if (!checkPictureStructure(bytes, format, limits, error)) return false;
 #if SW_HAVE_SDL_IMAGE
   static std::once_flag once;
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -93,6 +94,8 @@ struct SceneLoader::Pending {
   std::vector<std::unique_ptr<Scope>> scopes;
   StagedObjects staged;
   std::deque<json> ownedDocs;  // overrides built on the fly; a deque keeps their addresses
+  std::vector<std::string> prefabChain;  // prefabs being expanded, outermost first
+  int depth = 0;
 
   GameObject& build(const json& o, GameObject* parent, Scope& scope, const std::string& path, SceneLoader& loader);
   void addComponents(const json& list, GameObject& obj, Scope& scope, const std::string& where);
@@ -132,6 +135,14 @@ void SceneLoader::Pending::addComponents(const json& list, GameObject& obj, Scop
 GameObject& SceneLoader::Pending::build(const json& o, GameObject* parent, Scope& scope, const std::string& path,
                                         SceneLoader& loader) {
   if (!o.is_object()) throw DataError(path + ": expected an object");
+  // Loading recurses; a file nested without end must not take the stack with it.
+  if (depth >= kMaxNesting)
+    throw DataError(path + ": nested deeper than " + std::to_string(kMaxNesting) + " levels");
+  struct Level {
+    int& d;
+    explicit Level(int& x) : d(++x) {}
+    ~Level() { --d; }
+  } level(depth);
   for (auto it = o.begin(); it != o.end(); ++it)
     if (!objectKeys().count(it.key())) throw DataError(path + ": unknown key \"" + it.key() + "\"");
   auto text = [&](const char* key, const std::string& fallback) {
@@ -149,11 +160,18 @@ GameObject& SceneLoader::Pending::build(const json& o, GameObject* parent, Scope
   GameObject* obj = nullptr;
   if (o.contains("prefab")) {
     const std::string prefab = text("prefab", "");
+    if (std::find(prefabChain.begin(), prefabChain.end(), prefab) != prefabChain.end()) {
+      std::string chain;
+      for (const std::string& p : prefabChain) chain += p + " > ";
+      throw DataError(path + ".prefab: \"" + prefab + "\" includes itself (" + chain + prefab + ")");
+    }
     const json& doc = loader.prefabDoc(prefab);
     scopes.push_back(std::make_unique<Scope>(engine, &scope));
     Scope& inner = *scopes.back();
     inner.prefix_ = text("id", "");
+    prefabChain.push_back(prefab);
     obj = &build(doc, parent, inner, path + "<" + prefab + ">", loader);
+    prefabChain.pop_back();
     if (o.contains("name")) obj->setName(text("name", ""));
     if (o.contains("active")) obj->setActive(active);  // nothing is awake yet, so no step runs
   } else {
@@ -228,12 +246,10 @@ SceneLoader::SceneLoader(Engine& engine, std::filesystem::path prefabDir)
     : engine_(engine), prefabDir_(std::move(prefabDir)) {}
 
 json SceneLoader::parseText(const std::string& text, const std::string& fileLabel) {
-  try {
-    return json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    // Turn the byte offset into a line and column a scene author can find.
+  // A byte offset as the line and column a scene author can find.
+  auto at = [&](size_t offset) {
     size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
       if (text[i] == '\n') {
         ++line;
         col = 1;
@@ -241,10 +257,16 @@ json SceneLoader::parseText(const std::string& text, const std::string& fileLabe
         ++col;
       }
     }
+    return fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": ";
+  };
+  // The parser takes a NUL byte for the end of the text and would ignore what follows.
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) throw DataError(at(nul) + "a NUL byte in the file");
+  try {
+    return json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const json::parse_error& e) {
     std::string what = e.what();
     const size_t colon = what.find(": ", what.find("parse error"));
-    throw DataError(fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                    (colon == std::string::npos ? what : what.substr(colon + 2)));
+    throw DataError(at(e.byte > 0 ? e.byte - 1 : 0) + (colon == std::string::npos ? what : what.substr(colon + 2)));
   }
 }
 
@@ -272,7 +294,10 @@ StagedObjects SceneLoader::stageScene(const json& doc, const std::string& fileLa
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       throw DataError("a scene needs a list \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "objects" && it.key() != "comment") throw DataError("unknown key \"" + it.key() + "\"");
+      if (it.key() != "objects" && it.key() != "comment" && it.key() != "portraitLayout")
+        throw DataError("unknown key \"" + it.key() + "\"");
+    if (doc.contains("portraitLayout") && !doc["portraitLayout"].is_boolean())
+      throw DataError("\"portraitLayout\" is true or false");
     p.scopes.push_back(std::make_unique<Scope>(engine_, nullptr));
     const json& objs = doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i) p.build(objs[i], nullptr, *p.scopes.front(), "objects/" + std::to_string(i), *this);
@@ -288,6 +313,7 @@ StagedObjects SceneLoader::stagePrefab(const std::string& prefab, GameObject* pa
   Pending p{engine_, prefab, {}, {}, {}, {}};
   try {
     p.scopes.push_back(std::make_unique<Scope>(engine_, nullptr));
+      p.prefabChain.push_back(prefab);
     GameObject& root = p.build(prefabDoc(prefab), parent, *p.scopes.front(), prefab, *this);
     if (parent) p.staged.roots.push_back(&root);
     p.setFields();

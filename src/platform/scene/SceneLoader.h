@@ -27,6 +27,9 @@ struct StagedObjects {
 
 class SceneLoader {
  public:
+  /// How deep objects (children and prefab instances) may nest in one file.
+  static constexpr int kMaxNesting = 64;
+
   SceneLoader(Engine& engine, std::filesystem::path prefabDir);
 
   /// Parses a data file (JSON, comments allowed). Throws DataError naming file, line, column.

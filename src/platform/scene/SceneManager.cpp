@@ -112,6 +112,7 @@ bool SceneManager::load(const Request& r) {
   for (SlotId id : roots)
     if (GameObject* o = engine_.object(id); o && !o->survivesSceneLoad()) engine_.destroy(*o);
   for (GameObject* o : staged.roots) o->sceneIndex = r.index;
+  portraitLayout_ = doc.value("portraitLayout", false);
   if (observer_) observer_(name_, index_);
   loader_->awaken(staged);
   return true;

@@ -34,6 +34,9 @@ class SceneManager {
 
   int currentIndex() const { return index_; }
   const std::string& currentName() const { return name_; }
+  /// Whether the current scene is laid out for tall screens too (its `portraitLayout`); a
+  /// scene that is not is shown letterboxed at 16:9 in a tall window.
+  bool portraitLayout() const { return portraitLayout_; }
 
   /// Asks for a scene change at the end of the current step. Unknown names and indices are
   /// logged and ignored.
@@ -66,6 +69,7 @@ class SceneManager {
   std::unique_ptr<SceneLoader> loader_;
   std::string name_;
   int index_ = -1;
+  bool portraitLayout_ = false;
   std::optional<Request> pending_;
   std::function<void(const std::string&, int)> observer_;
 };

@@ -7,11 +7,11 @@
 
 namespace sw::sdl {
 
-GameViewport fitViewport(int outW, int outH) {
+GameViewport fitViewport(int outW, int outH, bool portraitLayout) {
   GameViewport vp;
   outW = std::max(outW, 1);
   outH = std::max(outH, 1);
-  vp.portrait = outH > outW;
+  vp.portrait = portraitLayout && outH > outW;
   const double aspect = vp.portrait ? 9.0 / 16.0 : 16.0 / 9.0;  // width over height
   if (static_cast<double>(outW) / outH > aspect) {
     vp.h = outH;

@@ -64,11 +64,11 @@ class Window {
     SDL_StopTextInput();  // SDL starts with it on; it waits for the game to open its keyboard
     return true;
   }
-  GameViewport geometry(InputMapper& input) {
+  GameViewport geometry(InputMapper& input, bool portraitLayout) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    const GameViewport vp = fitViewport(ow, oh);
+    const GameViewport vp = fitViewport(ow, oh, portraitLayout);
     input.setGeometry(vp, ww, wh, ow, oh);
     return vp;
   }
@@ -114,7 +114,7 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
   DebugOverlay overlay;
 
   // The first frame goes out before anything is loaded, so the window shows at once.
-  scene.draw(engine, win.geometry(input));
+  scene.draw(engine, win.geometry(input, engine.scenes().portraitLayout()));
   SDL_RenderPresent(win.renderer);
   const double firstFrameMs = msSinceProcessStart();
 
@@ -167,7 +167,7 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
     }
     if (quit) break;
 
-    const GameViewport vp = win.geometry(input);
+    const GameViewport vp = win.geometry(input, engine.scenes().portraitLayout());
     publish(vp, engine.services());
     input.syncTextInput();
 

@@ -78,6 +78,11 @@ bool GameConfig::loadText(std::string_view text, std::string_view origin, LogFn 
   reported_.clear();
   error_.clear();
   log_ = std::move(log);
+  // The parser takes a NUL byte for the end of the text and would ignore what follows.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    error_ = std::string(origin) + ":" + position(text, nul + 1) + ": a NUL byte in the settings";
+    return false;
+  }
   try {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, true, true);
     if (!parsed.is_object()) {

@@ -35,6 +35,12 @@ bool RemoteSettings::loadFile(const std::filesystem::path& file, const LogFn& lo
 
 bool RemoteSettings::loadText(std::string_view text, std::string_view origin, const LogFn& log) {
   clear();
+  // The parser takes a NUL byte for the end of the text and would ignore what follows.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    logLine(log, std::string(origin) + " is not valid JSON (a NUL byte at byte " + std::to_string(nul + 1) +
+                     "); using defaults");
+    return false;
+  }
   try {
     nlohmann::json parsed = nlohmann::json::parse(text);
     if (!parsed.is_object()) {

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
+#include <thread>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -25,6 +27,7 @@ constexpr const char* kCreateSchema =
 
 // A second program (another copy of the game) may hold the lock for a moment.
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kRetryMs = 5;
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
@@ -155,6 +158,14 @@ struct SettingsStore::Impl {
       fail("cannot read the store");
     };
 
+    // One read transaction for all the checks: another game may create the store in between,
+    // and its id read before and its table read after would look like another program's file.
+    if (sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK) fail("cannot read the store");
+    struct EndRead {
+      sqlite3* db;
+      ~EndRead() { sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr); }
+    } endRead{db};
+
     Verdict verdict;
     {
       Statement check;
@@ -244,33 +255,51 @@ struct SettingsStore::Impl {
     // (NORMAL would only guarantee the latter). Writes are a handful per scene, so the sync
     // costs nothing the player notices. If the file system refuses WAL, SQLite stays in its
     // rollback-journal mode, which FULL makes equally safe.
-    {
+    //
+    // Switching a new file to WAL needs it to itself, and SQLite answers "busy" at once rather
+    // than waiting while another game opening the same new file holds it: retry for as long as
+    // any other lock is waited for.
+    for (int waited = 0;; waited += kRetryMs) {
       Statement mode;
-      if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL;", -1, &mode.stmt, nullptr) !=
-              SQLITE_OK ||
-          sqlite3_step(mode.stmt) != SQLITE_ROW) {
-        fail("cannot set the journal mode");
-      }
+      int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL;", -1, &mode.stmt, nullptr);
+      if (rc == SQLITE_OK) rc = sqlite3_step(mode.stmt);
+      if (rc == SQLITE_ROW) break;
+      if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) fail("cannot set the journal mode");
+      std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
     exec("PRAGMA synchronous=FULL;", "cannot set the sync mode");
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (createSchema) {
-      const std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
-                              "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                              ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
-      if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string message = errorText();
-        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
-        throw StoreError("SettingsStore: cannot create the store (" + file.string() +
-                         "): " + message);
-      }
-    }
+    if (createSchema) createStore();
     prepare(selectValue, "SELECT value FROM settings WHERE key = ?1;");
     prepare(selectAll, "SELECT key, value FROM settings ORDER BY key;");
     prepare(upsert,
             "INSERT INTO settings(key, value) VALUES(?1, ?2) "
             "ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
     prepare(remove, "DELETE FROM settings WHERE key = ?1;");
+  }
+
+  // Creates the table in an empty file. Another game started at the same moment may have found
+  // the file empty too and created it first: the write lock tells, and its store is used.
+  void createStore() {
+    exec("BEGIN IMMEDIATE;", "cannot create the store");
+    int objects = 0;
+    if (queryInt("SELECT count(*) FROM sqlite_schema;", &objects) != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+      fail("cannot create the store");
+    }
+    if (objects > 0) {
+      sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+      const Verdict other = inspect();
+      if (other.unusable || other.empty) fail("the store made by another game at the same time " + other.reason);
+      return;
+    }
+    const std::string sql = std::string(kCreateSchema) + "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                            ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      const std::string message = errorText();
+      sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+      throw StoreError("SettingsStore: cannot create the store (" + file.string() + "): " + message);
+    }
   }
 
   void prepare(Statement& s, const char* sql) {
@@ -287,6 +316,10 @@ struct SettingsStore::Impl {
     if (fs::exists(status) && !fs::is_regular_file(status)) {
       const fs::path aside = moveAside();
       logLine(file.string() + " is not a file; moved it to " + aside.string() +
+              " and started a new store with default settings");
+    } else if (fs::is_symlink(fs::symlink_status(file, ec)) && !fs::exists(status)) {
+      const fs::path aside = moveAside();
+      logLine(file.string() + " is a link to nothing; moved it to " + aside.string() +
               " and started a new store with default settings");
     }
 

@@ -1,0 +1,51 @@
+#include "scenes/BloodReportController.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/input/PointerInput.h"
+#include "platform/scene/SceneManager.h"
+#include "session/SceneStart.h"
+
+namespace sw {
+
+void BloodReportController::start() {
+  scene_start::logSceneName(*this);
+  invoke("AppearDoneButton", kDoneButtonDelay);
+  need(recommendInjectionPopUp, "recommendInjectionPopUp").setActive(false);
+}
+
+void BloodReportController::update() {
+  if (!engine().input().backPressed()) return;
+  // The back key presses what is on screen: the pop-up's no when it is open, else the back button.
+  if (need(backPopUp, "backPopUp").activeSelf()) HideBackPopUp();
+  else PreviousScene();
+}
+
+void BloodReportController::AppearDoneButton() {
+  need(adsLoading, "adsLoading").setActive(true);
+  need(doneButton, "doneButton").setActive(true);
+}
+
+void BloodReportController::Done() { need(recommendInjectionPopUp, "recommendInjectionPopUp").setActive(true); }
+
+void BloodReportController::Ok() { engine().scenes().loadScene("RoomSelection"); }
+
+void BloodReportController::HideBackPopUp() { need(backPopUp, "backPopUp").setActive(false); }
+
+void BloodReportController::PreviousScene() { need(backPopUp, "backPopUp").setActive(true); }
+
+void BloodReportController::bind(Binder<BloodReportController>& b) {
+  b.field("doneButton", &BloodReportController::doneButton);
+  b.field("adsLoading", &BloodReportController::adsLoading);
+  b.field("backPopUp", &BloodReportController::backPopUp);
+  b.field("recommendInjectionPopUp", &BloodReportController::recommendInjectionPopUp);
+  b.method("AppearDoneButton", &BloodReportController::AppearDoneButton);
+  b.method("Done", &BloodReportController::Done);
+  b.method("Ok", &BloodReportController::Ok);
+  b.method("HideBackPopUp", &BloodReportController::HideBackPopUp);
+  b.method("PreviousScene", &BloodReportController::PreviousScene);
+}
+
+SW_REGISTER_COMPONENT(BloodReportController);
+
+}  // namespace sw

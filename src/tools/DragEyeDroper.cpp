@@ -1,0 +1,138 @@
+#include "tools/DragEyeDroper.h"
+
+#include "platform/components/BoxCollider.h"
+#include "platform/components/MeshRenderer.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/core/Engine.h"
+
+namespace sw {
+
+using namespace tool_steps;
+
+float DragEyeDroper::opacity(const GameObject& spot) {
+  const auto* sprite = spot.getComponent<SpriteRenderer>();
+  return sprite ? sprite->color.a : 0;
+}
+
+void DragEyeDroper::fadeBy(GameObject& spot, float step) {
+  if (auto* sprite = spot.getComponent<SpriteRenderer>()) sprite->color = Color{1, 1, 1, sprite->color.a - step};
+}
+
+bool DragEyeDroper::treatable(const GameObject& spot, const Rect& dropper) {
+  if (opacity(spot) <= 0) return false;
+  const BoxCollider* box = ToolModel::armedBox(&spot);
+  if (!box) return false;
+  const Vec3 a0 = dropper.min(), a1 = dropper.max();
+  const Rect b = ToolModel::worldBounds(*box);
+  const Vec3 b0 = b.min(), b1 = b.max();
+  return a0.x <= b1.x && b0.x <= a1.x && a0.y <= b1.y && b0.y <= a1.y && a0.z <= b1.z && b0.z <= a1.z;
+}
+
+void DragEyeDroper::goHome(Component& tool, float restZ) {
+  GameObject& o = tool.gameObject();
+  TweenManager& tweens = o.engine().tweens();
+  turnTo(o, restZ, kTurnSeconds);
+  tweens.start(o, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
+  tweens.start(o, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, kTurnSeconds));
+  setOwnHint(tool, true);
+}
+
+bool DragEyeDroper::sceneReady() {
+  return scene_.ok([this] { return hasChildren(*this, "Wound", Wound, kSpots); });
+}
+
+void DragEyeDroper::onPointerDown() {
+  if (isCollide) return;
+  GameObject& tool = gameObject();
+  isDrag = false;
+  takeUp(*this, model_, screenPoint, offset);
+  TweenManager& tweens = engine().tweens();
+  tweens.start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, kTurnSeconds));
+  turnTo(tool, 0, kTurnSeconds);
+  Wpointers->setActive(true);
+}
+
+void DragEyeDroper::onPointerDrag() {
+  if (isDrag) return;
+  GameObject& tool = gameObject();
+  model_.follow(tool, offset);
+  if (!sceneReady()) return;
+  // Spots under the dropper as it arrives all count, though it jumps onto the first; the last
+  // of them is the one that fades.
+  const Rect arrived = ToolModel::worldBounds(ToolModel::box(tool));
+  GameObject& spots = *Wound;
+  for (int i = 0; i < spots.childCount(); ++i) {
+    GameObject& spot = spots.child(i);
+    if (!treatable(spot, arrived)) continue;
+    isDrag = true;
+    isCollide = true;
+    const Vec3 at = spot.position();
+    tool.setPosition({at.x + kOverSpot.x, at.y + kOverSpot.y, 0});
+    DropsParticle->setActive(true);
+    ++count;
+    setSound(tool, true);
+    Dirt = spot.ref();
+    if (i < Wpointers->childCount())
+      if (auto* mesh = Wpointers->child(i).getComponent<MeshRenderer>()) mesh->setEnabled(false);
+    isDone = true;
+  }
+}
+
+void DragEyeDroper::update() {
+  if (!isDone || !Dirt) return;
+  if (opacity(*Dirt) > 0) {
+    fadeBy(*Dirt, kFadeStep);
+    return;
+  }
+  setSound(gameObject(), false);
+  // Two spots counted in one event can take it past two: it still ends.
+  if (count >= kSpots) {
+    engine().destroy(*Wpointers);
+    isDone = false;
+    onComplete();
+    return;
+  }
+  isCollide = false;
+  isDone = false;
+  DropsParticle->setActive(false);
+  goHome(*this, kRestZ);
+}
+
+void DragEyeDroper::onComplete() {
+  Particles->setActive(true);
+  handOver(*this, *Magnifier, 0, kLeaveSeconds, kLeaveSeconds);
+}
+
+void DragEyeDroper::DestroyObect() { engine().destroy(gameObject()); }
+
+void DragEyeDroper::onPointerUp() {
+  if (isCollide) return;
+  GameObject& tool = gameObject();
+  TweenManager& tweens = engine().tweens();
+  turnTo(tool, kRestZ, kTurnSeconds);
+  tweens.start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
+  setOwnHint(*this, true);
+  Wpointers->setActive(false);
+}
+
+void DragEyeDroper::bind(Binder<DragEyeDroper>& b) {
+  b.field("DropsParticle", &DragEyeDroper::DropsParticle);
+  b.field("Wound", &DragEyeDroper::Wound);
+  b.field("Magnifier", &DragEyeDroper::Magnifier);
+  b.field("Wpointers", &DragEyeDroper::Wpointers);
+  b.field("screenPoint", &DragEyeDroper::screenPoint);
+  b.field("offset", &DragEyeDroper::offset);
+  b.field("Dirt", &DragEyeDroper::Dirt);
+  b.field("Particles", &DragEyeDroper::Particles);
+  b.field("isDrag", &DragEyeDroper::isDrag);
+  b.field("isCollide", &DragEyeDroper::isCollide);
+  b.field("isDone", &DragEyeDroper::isDone);
+  b.field("count", &DragEyeDroper::count);
+  b.method("FadingRedEye", &DragEyeDroper::FadingRedEye);
+  b.method("onComplete", &DragEyeDroper::onComplete);
+  b.method("DestroyObect", &DragEyeDroper::DestroyObect);
+}
+
+SW_REGISTER_COMPONENT(DragEyeDroper);
+
+}  // namespace sw

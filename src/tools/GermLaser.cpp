@@ -1,0 +1,83 @@
+#include "tools/GermLaser.h"
+
+#include "platform/core/Engine.h"
+
+namespace sw {
+
+using namespace tool_steps;
+
+bool GermLaser::sceneReady() {
+  return scene_.ok([this] {
+    return hasChildren(*this, "germs", germs, kGerms) &&
+           hasChildren(*this, "Gpointers", Gpointers, pointersNeeded()) && hasChildren(*this, "Pbar", Pbar, 1);
+  });
+}
+
+void GermLaser::start() {
+  if (sceneReady()) emptyFill();
+}
+
+void GermLaser::onPointerDown() {
+  // Leaving: a grab must not stop the slide that ends the laser.
+  if (isDone) return;
+  GameObject& tool = gameObject();
+  takeUp(*this, model_, screenPoint, offset);
+  tool.child(0).setActive(true);
+  pickedUp();
+  Gpointers->setActive(true);
+}
+
+void GermLaser::onPointerDrag() {
+  if (isDone) return;
+  GameObject& tool = gameObject();
+  model_.follow(tool, offset);
+  Pbar->setActive(true);
+  if (!sceneReady() || count < 0 || count >= kGerms) return;
+  GameObject& germ = germs->child(count);
+  if (!germ.activeSelf() || !ToolModel::overlaps(tool.child(0), germ)) return;
+  log("colliding");
+  overGerm();
+  const Vec3 s = germ.localScale();
+  if (s.x >= 0) {
+    germ.setLocalScale({s.x - kRubStep, s.y - kRubStep, 0});
+    fill().setLocalScale({1, fill().localScale().y + kRubStep, 1});
+    return;
+  }
+  germ.setActive(false);
+  if (count == kGerms - 1) {
+    finish();
+    return;
+  }
+  ++count;
+  emptyFill();
+  pointAtNext();
+}
+
+void GermLaser::finish() {
+  GameObject& tool = gameObject();
+  Pbar->setActive(false);
+  isDone = true;
+  Droper->setActive(true);
+  engine().destroy(*Gpointers);
+  slideX(*Droper, 0, kLeaveSeconds);
+  slideX(tool, -8, kLeaveSeconds, &tool, "onComplete");
+}
+
+void GermLaser::onPointerUp() {
+  if (isDone) return;
+  GameObject& tool = gameObject();
+  returnTo(tool, kHome);
+  tool.child(0).setActive(false);
+  tool.child(1).setActive(false);
+  Pbar->setActive(false);
+  Gpointers->setActive(false);
+  setOwnHint(*this, true);
+}
+
+void GermLaser::onComplete() {
+  burst().setActive(true);
+  engine().destroy(*germs);
+  engine().destroy(gameObject());
+}
+
+}  // namespace sw

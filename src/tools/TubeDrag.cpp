@@ -1,0 +1,103 @@
+#include "tools/TubeDrag.h"
+
+#include "platform/core/Engine.h"
+#include "tools/DragEyeDroper.h"
+
+namespace sw {
+
+using namespace tool_steps;
+
+bool TubeDrag::sceneReady() {
+  return scene_.ok([this] { return hasChildren(*this, "Wounds", Wounds, 1); });
+}
+
+void TubeDrag::onPointerDown() {
+  if (IsDone) return;
+  GameObject& tool = gameObject();
+  isDragging = false;
+  if (sceneReady() && count < Wounds->childCount()) {
+    TubePointer->setPosition(Wounds->child(count).position());
+    TubePointer->setActive(true);
+  }
+  TweenManager& tweens = engine().tweens();
+  tweens.start(tool, linearTween(TweenKind::ScaleTo, {kHeldScale, kHeldScale, 0}, AxisXY, kPickSeconds));
+  turnTo(tool, kHeldZ, kPickSeconds, Ease::Linear);
+  takeUp(*this, model_, ScreenPoint, Offset);
+}
+
+void TubeDrag::onPointerDrag() {
+  if (isDragging) return;
+  GameObject& tool = gameObject();
+  model_.follow(tool, Offset);
+  if (!sceneReady() || count >= Wounds->childCount()) return;
+  GameObject& wound = Wounds->child(count);
+  if (!ToolModel::hits(tool, wound.ref())) return;
+  setSound(tool, true);
+  TubePointer->setActive(false);
+  Wound2 = wound.ref();
+  IsUpdate = true;
+  if (tool.childCount() > 0) tool.child(0).setActive(true);
+  const Vec3 p = TubePointer->position();
+  tool.setPosition({p.x + kRestOnWound.x, p.y + kRestOnWound.y, 0});
+  IsDone = true;
+  isDragging = true;
+  invoke("OnComplete", kStaySeconds);
+}
+
+void TubeDrag::update() {
+  if (!IsUpdate || !Wound2) return;
+  DragEyeDroper::fadeBy(*Wound2, kFadeStep);
+}
+
+void TubeDrag::OnComplete() {
+  GameObject& tool = gameObject();
+  if (Wound2) Wound2->setActive(false);
+  setSound(tool, false);
+  if (tool.childCount() > 0) tool.child(0).setActive(false);
+  IsUpdate = false;
+  if (count >= Wounds->childCount() - 1) {
+    StarParticles->setActive(true);
+    tool.setActive(false);
+    IceCube->setActive(true);
+    return;
+  }
+  IsDone = false;
+  goHome();
+  ++count;  // the latch stays until the next pick-up
+}
+
+void TubeDrag::onPointerUp() {
+  if (IsDone) return;
+  goHome();
+}
+
+void TubeDrag::goHome() {
+  GameObject& tool = gameObject();
+  TubePointer->setActive(false);
+  engine().tweens().start(tool, linearTween(TweenKind::ScaleTo, {kRestScale, kRestScale, 0}, AxisXY, kReturnSeconds));
+  turnTo(tool, 0, kReturnSeconds, Ease::Linear);
+  ToolModel::returnHome(tool, kHome);
+  setOwnHint(*this, true);
+}
+
+void TubeDrag::bind(Binder<TubeDrag>& b) {
+  b.field("StarParticles", &TubeDrag::StarParticles);
+  b.field("IceCube", &TubeDrag::IceCube);
+  b.field("NextButton", &TubeDrag::NextButton);
+  b.field("TubePointer", &TubeDrag::TubePointer);
+  b.field("Wounds", &TubeDrag::Wounds);
+  b.field("Wound2", &TubeDrag::Wound2);
+  b.field("IsDone", &TubeDrag::IsDone);
+  b.field("isDragging", &TubeDrag::isDragging);
+  b.field("ScreenPoint", &TubeDrag::ScreenPoint);
+  b.field("Offset", &TubeDrag::Offset);
+  b.field("IsUpdate", &TubeDrag::IsUpdate);
+  b.field("IsUpdate1", &TubeDrag::IsUpdate1);
+  b.field("IsUpdate2", &TubeDrag::IsUpdate2);
+  b.field("count", &TubeDrag::count);
+  b.method("OnComplete", &TubeDrag::OnComplete);
+}
+
+SW_REGISTER_COMPONENT(TubeDrag);
+
+}  // namespace sw

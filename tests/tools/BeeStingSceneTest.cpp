@@ -1,0 +1,66 @@
+// The bee sting scene as it ships: its back key, and the spray played by finger over its
+// three bees, with the dizzy bees under the stars waiting for the third.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../session/GameFixture.h"
+#include "platform/components/AnimationPlayer.h"
+#include "tools/BeeSpray.h"
+
+namespace sw::testing {
+namespace {
+
+class BeeStingSceneTest : public GameFixture {
+ protected:
+  void sprayBee(const std::string& bee) {
+    // Towards the bee a little at a time, as a finger goes: the spray is large, and jumped
+    // straight there it would touch a neighbour first.
+    Finger finger(*engine);
+    const Vec3 from = at("BeeSpray").position(), to = at(bee).position();
+    finger.down(from);
+    for (int k = 1; k <= 30; ++k) finger.moveTo(from + (to - from) * (k / 30.0f));
+    finger.up();
+  }
+  bool anyDizzyBeeMoved() {
+    GameObject& stars = at("SprayStars");
+    for (int i = 0; i < 3; ++i) {
+      GameObject& dizzy = stars.child(stars.childCount() - 3 + i);
+      if (dizzy.localPosition().y < -6) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(BeeStingSceneTest, BackKeyTogglesThePopUp) {
+  load("BeeSting");
+  expectBackKeyTogglesThePopUp(at("BackPopUp"), "BeeSting");
+}
+
+TEST_F(BeeStingSceneTest, TheDizzyBeesFallOnlyOnceTheThirdBeeIsSprayed) {
+  load("BeeSting");
+  seconds(1);
+  const char* bees[] = {"Bee2", "Bee1", "Bee0"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(at("SprayStars").activeSelf()) << "before bee " << i;
+    EXPECT_FALSE(anyDizzyBeeMoved()) << "before bee " << i;
+    GameObject& bee = at(bees[i]);
+    EXPECT_TRUE(bee.getComponent<AnimationPlayer>()->enabled()) << "flapping until sprayed";
+    sprayBee(bees[i]);
+    EXPECT_FALSE(bee.getComponent<AnimationPlayer>()->enabled()) << bees[i] << " is sprayed";
+    seconds(3.7);
+  }
+  EXPECT_TRUE(at("SprayStars").activeSelf());
+  EXPECT_FALSE(at("BeeSpray").activeSelf());
+  seconds(1);
+  EXPECT_TRUE(anyDizzyBeeMoved());
+  GameObject& stars = at("SprayStars");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(stars.child(stars.childCount() - 3 + i).activeSelf()) << "fallen and hidden";
+  EXPECT_NEAR(at("SwabPicker").position().x, BeeSpray::kPickerX, 1e-4f);
+  EXPECT_NEAR(at("AntisepticBottle").position().x, BeeSpray::kBottleX, 1e-4f);
+  EXPECT_NEAR(at("Cotton").position().x, BeeSpray::kCottonX, 1e-4f);
+  EXPECT_TRUE(texts("error").empty());
+}
+
+}  // namespace
+}  // namespace sw::testing
