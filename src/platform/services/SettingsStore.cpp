@@ -293,8 +293,10 @@ struct SettingsStore::Impl {
       if (other.unusable || other.empty) fail("the store made by another game at the same time " + other.reason);
       return;
     }
-    const std::string sql = std::string(kCreateSchema) + "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                            ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+    std::string sql = kCreateSchema;
+    sql += "PRAGMA application_id=" + std::to_string(kApplicationId);
+    sql += ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    sql += ";COMMIT;";
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
       const std::string message = errorText();
       sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
