@@ -32,7 +32,10 @@ void StepHint::update() {
   // A tool that was set and is gone is not ready; one never set asks nothing.
   const GameObject* tool = Tool.get();
   const bool toolReady = Tool.id().isNull() || (tool && ready(*tool));
-  const bool due = ready(*zone) && toolReady;
+  const Vec3 at = zone->position();
+  const float dx = at.x - restAt.x, dy = at.y - restAt.y;
+  const bool resting = restRadius <= 0 || dx * dx + dy * dy <= restRadius * restRadius;
+  const bool due = ready(*zone) && toolReady && resting;
   if (!due || engine().input().isDown()) quiet_ = 0;
   else quiet_ += deltaTime();
   const bool show = due && quiet_ >= idleSeconds;
@@ -44,6 +47,8 @@ void StepHint::bind(Binder<StepHint>& b) {
   b.field("Zone", &StepHint::Zone);
   b.field("Tool", &StepHint::Tool);
   b.field("idleSeconds", &StepHint::idleSeconds);
+  b.field("restAt", &StepHint::restAt);
+  b.field("restRadius", &StepHint::restRadius);
 }
 
 SW_REGISTER_COMPONENT(StepHint);

@@ -15,6 +15,7 @@
 // they hand over) ends the hint: it is hidden and the component switches off. An unset zone or
 // hint is a scene fault: one log line, and the component switches off.
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Handle.h"
 
 namespace sw {
@@ -28,6 +29,11 @@ class StepHint : public Component {
   ObjectRef Zone;  // the step's target
   ObjectRef Tool;  // optional: the tool that must be ready as well
   float idleSeconds = 0;  // quiet time before the hint shows; 0: at once
+  // With restRadius above 0 the step is due only while the zone stands within that distance
+  // of restAt (x and y, world): a tool at home, not one still at work elsewhere, which a hand
+  // at its home would point past.
+  Vec3 restAt;
+  float restRadius = 0;
 
   void update() override;
 

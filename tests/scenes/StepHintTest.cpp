@@ -129,6 +129,25 @@ TEST_F(StepHintTest, WithIdleSecondsWaitsForAQuietSpellAndATouchRestartsIt) {
   EXPECT_FALSE(hint->activeSelf()) << "a step that comes again waits again";
 }
 
+// A tool still at work away from home (a screwdriver tightening a screw) is ready, but a hand
+// at its home would point at nothing: with a rest radius the step waits for it to come back.
+TEST_F(StepHintTest, WithARestRadiusTheToolMustBeHome) {
+  GameObject& tool = thing("Driver", true, true, 1);
+  StepHint& h = hintFor(&tool, nullptr);
+  h.restAt = {0, -3.9f, 0};
+  h.restRadius = 0.1f;
+  const struct {
+    Vec3 at;
+    bool shown;
+  } cases[] = {{{0, -3.9f, 0}, true}, {{0.07f, -3.83f, 0}, true}, {{0, -1.2f, 0}, false}, {{0.2f, -3.9f, 0}, false},
+               {{0, -3.9f, 5}, true}};  // depth does not count
+  for (const auto& c : cases) {
+    tool.setLocalPosition(c.at);
+    engine.step();
+    EXPECT_EQ(hint->activeSelf(), c.shown) << c.at.x << ", " << c.at.y;
+  }
+}
+
 TEST_F(StepHintTest, UnsetZoneOrHintLogsOnceAndStops) {
   for (const bool zoneSet : {false, true}) {
     SCOPED_TRACE(zoneSet ? "no hint" : "no zone");
