@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
   auto* shotOpt = cli.add_option("--screenshot", window.screenshot, "Write a PNG of the window, then quit");
   auto* atOpt = cli.add_option("--at", window.screenshotAt, "Game time in seconds of the screenshot");
   auto* verboseOpt = cli.add_flag("--verbose", window.verbose, "In the window: log lines to the terminal too");
+  auto* recordOpt =
+      cli.add_option("--record", window.record, "In the window: write the session as a script for --headless --script");
   auto* shotsOpt = cli.add_option("--shots", shots.folder, "With --headless: write the script's shot pictures here");
   auto* everyOpt = cli.add_option("--shots-every", shots.every, "With --shots: a picture every so many seconds too");
   try {
@@ -132,6 +134,8 @@ int main(int argc, char** argv) {
   const bool pictureSize = shotsOpt->count() && !shotOpt->count() && !atOpt->count() && !verboseOpt->count();
   if ((headless || walkthrough) && windowFlags && !pictureSize)
     return complain("--width, --height, --screenshot, --at and --verbose are for the window");
+  if ((headless || walkthrough) && recordOpt->count()) return complain("--record is for the window");
+  if (recordOpt->count() && window.record.empty()) return complain("--record needs a file name");
   if (atOpt->count() && !shotOpt->count()) return complain("--at goes with --screenshot");
   if (window.width <= 0 || window.height <= 0) return complain("the window needs a positive width and height");
 

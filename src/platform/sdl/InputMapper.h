@@ -7,7 +7,9 @@
 //     to the game area;
 //   - Escape and the Android back key (AC_BACK) press the back key;
 //   - typed text and Backspace go to the keyboard request while it is open.
+// While a session is recorded the input goes through the recorder (SessionRecorder.h).
 #include <cstdint>
+#include <string_view>
 
 #include "platform/sdl/Viewport.h"
 
@@ -18,6 +20,8 @@ class Engine;
 }
 
 namespace sw::sdl {
+
+class SessionRecorder;
 
 class InputMapper {
  public:
@@ -31,12 +35,18 @@ class InputMapper {
   /// Starts or stops SDL text input to follow whether the game's keyboard is open.
   void syncTextInput();
   bool pointerHeld() const { return source_ != Source::None; }
+  /// Sends the input to `recorder` instead of straight to the game; null to stop.
+  void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
 
  private:
   enum class Source { None, Mouse, Finger };
   Vec2 fromWindowPoint(float x, float y) const;
   Vec2 fromTouch(float nx, float ny) const;
   bool handleKey(const SDL_Event& e);
+  void down(Vec2 at);
+  void move(Vec2 at);
+  void up();
+  void type(std::string_view text);
 
   Engine& engine_;
   GameViewport vp_;
@@ -44,6 +54,7 @@ class InputMapper {
   float scaleX_ = 1, scaleY_ = 1;          // output pixels per window point
   Source source_ = Source::None;
   int64_t finger_ = 0;
+  SessionRecorder* recorder_ = nullptr;
 };
 
 }  // namespace sw::sdl

@@ -21,6 +21,7 @@
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SessionRecorder.h"
 #include "platform/sdl/TextCache.h"
 
 namespace sw::sdl {
@@ -99,6 +100,12 @@ bool screenshotDue(const Engine& engine, double at) {
 int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
   Window win;
   std::string error;
+  std::unique_ptr<SessionRecorder> recorder;
+  // Checked before anything shows: a recording that cannot be written is no session to play.
+  if (!config.record.empty() && !(recorder = SessionRecorder::open(config.record, error))) {
+    std::fprintf(stderr, "sunnyward: %s\n", error.c_str());
+    return 1;
+  }
   if (!win.open(config, error)) {
     std::fprintf(stderr,
                  "sunnyward: no display to open the window on (%s); without one, use --headless --script FILE "
@@ -136,7 +143,13 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
   const bool fixedClock = !config.screenshot.empty();
   // A screenshot runs one step per loop, not real time: downloads must arrive at fixed steps
   // too, or a picture due at 2 s of game time would not be there.
-  if (fixedClock) fixNetClock(engine);
+  // A recording does the same, or its replay would see them at other steps.
+  if (fixedClock || recorder) fixNetClock(engine);
+  if (recorder) {
+    recorder->begin(engine);
+    input.setRecorder(recorder.get());
+    engine.log("window: recording the session to " + config.record.string());
+  }
   const double interval = win.frameInterval();
   bool shotDue = fixedClock && config.screenshotAt <= 0;
   bool shotTaken = false;
@@ -185,7 +198,9 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
     }
     last = frameStart;
     for (int i = 0; i < steps && !engine.services().quitRequested; ++i) {
+      if (recorder) recorder->beforeStep(engine);
       engine.step();
+      if (recorder) recorder->afterStep();
       if (fixedClock && screenshotDue(engine, config.screenshotAt)) shotDue = true;
     }
     if (engine.services().quitRequested) break;
@@ -235,6 +250,7 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
                  config.screenshotAt);
     code = 1;
   }
+  if (recorder) recorder->finish();
   if (hooks.shutdown) hooks.shutdown();
   engine.log("window: closed after " + std::to_string(frames) + " frames, " + std::to_string(drawnFrames) +
              " drawn (the others looked the same); resident memory " + std::to_string(residentKb() / 1024) +

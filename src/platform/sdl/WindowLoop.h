@@ -4,6 +4,7 @@
 //
 // Exit codes: 0 the player closed the window or the game asked to quit (or the screenshot was
 // written); 1 the game could not start or the screenshot could not be written; 2 no display.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ struct WindowConfig {
   /// so the picture does not depend on how fast the machine is.
   std::string screenshot;
   double screenshotAt = 0;
+  /// When set: the session's input is written to this file as a headless script (see
+  /// SessionRecorder.h); downloads then arrive at fixed steps, as in the replay.
+  std::filesystem::path record;
 };
 
 struct WindowHooks {

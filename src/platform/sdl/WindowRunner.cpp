@@ -34,6 +34,7 @@ int runWindow(GameApp& app, const WindowOptions& options) {
     config.screenshot = options.screenshot;
     config.screenshotAt = options.screenshotAt < 0 ? 0 : options.screenshotAt;
   }
+  config.record = options.record;
   sdl::WindowHooks hooks;
   hooks.installAudio = [&app](std::unique_ptr<AudioBackend> audio) { app.setAudioBackend(std::move(audio)); };
   hooks.boot = [&app, &diagnostics](std::string& error) {

@@ -14,6 +14,7 @@ struct WindowOptions {
   std::string screenshot;    // a PNG written at `screenshotAt` seconds of game time, then quit
   double screenshotAt = -1;  // < 0: no screenshot; main passes 0 when --at is not given
   bool verbose = false;      // log lines to standard error too, not only to the data folder's log
+  std::string record;        // write the session's input here as a headless script (--record)
 };
 
 /// Runs the window until the player quits; answers the process exit code (see WindowLoop.h).
