@@ -120,6 +120,18 @@ struct Player {
       due.emplace(engine.frame() + 2, [this, at] { button(SDL_MOUSEBUTTONUP, at); });
     });
   }
+  /// Down and up in the same display frame, as a quick touch gives them.
+  void quickTap(uint64_t frame, std::string name) {
+    due.emplace(frame, [this, name] {
+      GameObject* o = engine.find(name);
+      if (!o) {
+        ADD_FAILURE() << "nothing named " << name << " to tap at step " << engine.frame();
+        return;
+      }
+      button(SDL_MOUSEBUTTONDOWN, o->position());
+      button(SDL_MOUSEBUTTONUP, o->position());
+    });
+  }
   /// Down at `from`; three moves in one frame, so they reach the loop together; up later.
   void drag(uint64_t frame, Vec3 from, Vec3 to) {
     due.emplace(frame, [this, from] { button(SDL_MOUSEBUTTONDOWN, from); });
@@ -178,6 +190,8 @@ TEST(WindowRecord, ARecordedSessionReplaysHeadlessToTheSameTraceAndSettings) {
     player.text(74, "ia");
     player.click(90, "SaveButton");
     player.drag(120, {-6, -3, 0}, {-3, -2.5f, 0});
+    player.quickTap(140, "MusicOnButton");
+    player.quickTap(155, "MusicOffButton");
 
     WindowConfig config;
     config.screenshot = (dir / "shot.png").string();
@@ -213,18 +227,21 @@ TEST(WindowRecord, ARecordedSessionReplaysHeadlessToTheSameTraceAndSettings) {
   EXPECT_EQ(prefs["RecordTestNote"], kAwkward);
   EXPECT_EQ(typed, (std::vector<std::string>{"Mx", "\b", "ia"}));
   const std::vector<std::string> expected = {"scene", "back", "back", "down", "up",   "down", "up",
-                                             "type",  "type", "type", "down", "up",   "down", "up"};
+                                             "type",  "type", "type", "down", "up",   "down", "up",
+                                             "down",  "up",   "down", "up"};
   EXPECT_EQ(words, expected);
-  // The three moves came in one frame: the game (and the script) sees where they ended.
-  const auto lastDown = std::find_if(script->commands.rbegin(), script->commands.rend(),
-                                     [](const headless::Command& c) { return c.word == "down"; });
-  const auto moveAfter = std::find_if(lastDown.base(), script->commands.end(),
-                                      [](const headless::Command& c) { return c.word == "move" || c.word == "up"; });
-  ASSERT_NE(moveAfter, script->commands.end());
-  ASSERT_EQ(moveAfter->word, "move");
-  EXPECT_NEAR(*headless::parseNumber(moveAfter->args[0].text), -3, 0.02);
-  EXPECT_NEAR(*headless::parseNumber(moveAfter->args[1].text), -2.5, 0.02);
-  EXPECT_NE(std::next(moveAfter)->word, "move");
+  // The drag's three moves came in one frame: the game (and the script) sees where they
+  // ended, once, between its down and its up.
+  std::vector<std::pair<std::string, std::string>> movesInDrags;
+  std::string held;  // the word before, `frames` skipped
+  for (const headless::Command& c : script->commands) {
+    if (c.word == "frames") continue;
+    if (c.word == "move" && (held == "down" || held == "move")) movesInDrags.emplace_back(c.args[0].text, c.args[1].text);
+    held = c.word;
+  }
+  ASSERT_EQ(movesInDrags.size(), 1u);
+  EXPECT_NEAR(*headless::parseNumber(movesInDrags[0].first), -3, 0.02);
+  EXPECT_NEAR(*headless::parseNumber(movesInDrags[0].second), -2.5, 0.02);
   EXPECT_EQ(steps, 180) << "every step of the session is in the script once";
 
   // Played again on a fresh data folder, as `--headless --script` does.
