@@ -1,10 +1,15 @@
 // Recording a window session: SDL events through the real window loop, written as a script,
 // played again headless on a fresh data folder. The replay must give the game's trace line for
 // line and leave the same stored settings; the script's pieces (quoted text, world points)
-// must read back exactly as they were written.
+// must read back exactly as they were written. The command line's --record is checked too.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <SDL.h>
+
+#include <array>
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +23,7 @@
 #include "../support/Files.h"
 #include "../support/TempDir.h"
 #include "VirtualDisplay.h"
+#include "WindowTestSupport.h"
 #include "app/GameApp.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
@@ -149,6 +155,16 @@ struct Player {
   }
 };
 
+/// Logic steps a script runs (its own commands only: no tap, drag or wait in a recording).
+int stepsOf(const headless::Script& script) {
+  int steps = 0;
+  for (const headless::Command& c : script.commands) {
+    if (c.word == "frames") steps += *headless::parseInt(c.args[0].text);
+    else if (c.word != "pref" && c.word != "type") ++steps;  // those two act between steps
+  }
+  return steps;
+}
+
 Stored storedOf(GameApp& app) {
   const SettingsStore* store = app.engine().services().store;
   return store ? store->all() : Stored{};
@@ -215,12 +231,9 @@ TEST(WindowRecord, ARecordedSessionReplaysHeadlessToTheSameTraceAndSettings) {
   std::vector<std::string> words;
   std::map<std::string, std::string> prefs;
   std::vector<std::string> typed;
-  int steps = 0;
   for (const headless::Command& c : script->commands) {
     if (c.word == "pref") prefs[c.args[0].text] = c.args[1].text;
     if (c.word == "type") typed.push_back(c.args[0].text);
-    if (c.word == "frames") steps += *headless::parseInt(c.args[0].text);
-    else if (c.word != "pref" && c.word != "type") ++steps;  // those two act between steps
     if (c.word != "frames" && c.word != "pref" && c.word != "move") words.push_back(c.word);
   }
   EXPECT_EQ(prefs["Saved_Name"], "Zoe");
@@ -242,7 +255,7 @@ TEST(WindowRecord, ARecordedSessionReplaysHeadlessToTheSameTraceAndSettings) {
   ASSERT_EQ(movesInDrags.size(), 1u);
   EXPECT_NEAR(*headless::parseNumber(movesInDrags[0].first), -3, 0.02);
   EXPECT_NEAR(*headless::parseNumber(movesInDrags[0].second), -2.5, 0.02);
-  EXPECT_EQ(steps, 180) << "every step of the session is in the script once";
+  EXPECT_EQ(stepsOf(*script), 180) << "every step of the session is in the script once";
 
   // Played again on a fresh data folder, as `--headless --script` does.
   std::vector<std::string> replayTrace;
@@ -289,11 +302,67 @@ TEST(WindowRecord, WorldCoordinatesReadBackAsTheSameFloat) {
   }
 }
 
-TEST(WindowRecord, AFileThatCannotBeWrittenIsRefusedAtOnce) {
-  sw::testing::TempDir dir("sw_window_record_refused");
-  std::string error;
-  EXPECT_EQ(SessionRecorder::open(dir / "no such folder" / "session.txt", error), nullptr);
-  EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
+struct GameRun {
+  int code = -1;
+  std::string output;  // standard output and error
+};
+
+GameRun runGame(const std::string& environment, const std::string& arguments) {
+  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
+  const std::string command = environment + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() +
+                              "' '" SW_GAME_BINARY "' " + arguments + " 2>&1";
+  GameRun r;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) r.output += buf.data();
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// The command line's --record: the window writes the file, the headless mode plays it.
+TEST(WindowRecord, TheCommandLineRecordsAndTheHeadlessModeReplays) {
+  const auto& display = sw::testing::VirtualDisplay::instance();
+  if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
+  sw::testing::TempDir dir("sw_window_record_binary");
+  dir.keepIfFailed();
+  const std::string common = "--assets '" + sw::testing::fixtureAssets().string() + "' --scene Fixture";
+  const fs::path file = dir / "session.txt";
+  const GameRun played = runGame("", common + " --data-dir '" + (dir / "played").string() + "' --record '" + file.string() +
+                                     "' --screenshot '" + (dir / "shot.png").string() + "' --at 0.5");
+  ASSERT_EQ(played.code, 0) << played.output;
+  const std::string text = sw::testing::readFile(file);
+  EXPECT_NE(text.find("\nscene \"Fixture\"\n"), std::string::npos) << text;
+  EXPECT_EQ(text.back(), '\n') << "whole lines only";
+  const GameRun replay = runGame("", common + " --data-dir '" + (dir / "fresh").string() + "' --headless --script '" +
+                                     file.string() + "'");
+  ASSERT_EQ(replay.code, 0) << replay.output;
+  EXPECT_NE(replay.output.find(R"("frame":1,"kind":"scene","name":"Fixture")"), std::string::npos) << replay.output;
+  headless::ParseError perr;
+  const auto script = headless::parseScript(text, "session.txt", headless::ScriptCommands::instance(), perr);
+  ASSERT_TRUE(script) << perr.line << ": " << perr.message;
+  EXPECT_EQ(stepsOf(*script), 30) << "the session's steps up to 0.5 s\n" << text;
+}
+
+TEST(WindowRecord, TheCommandLineRefusesWhatCannotBeRecorded) {
+  struct Case {
+    const char* arguments;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--headless --script session.txt --record out.txt", 2, "--record is for the window"},
+      {"--walkthrough --record out.txt", 2, "--record is for the window"},
+      {"--record ''", 2, "--record needs a file name"},
+      // Refused before the window opens, so this needs no display.
+      {"--data-dir /nonexistent-unused --record /nonexistent-folder/out.txt", 1, "cannot write the recording"},
+  };
+  for (const Case& c : cases) {
+    const GameRun r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", c.arguments);
+    EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.arguments << "\n" << r.output;
+  }
 }
 
 }  // namespace
