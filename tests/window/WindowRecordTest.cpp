@@ -330,11 +330,17 @@ TEST(WindowRecord, TheCommandLineRecordsAndTheHeadlessModeReplays) {
   const std::string common = "--assets '" + sw::testing::fixtureAssets().string() + "' --scene Fixture";
   const fs::path file = dir / "session.txt";
   const GameRun played = runGame("", common + " --data-dir '" + (dir / "played").string() + "' --record '" + file.string() +
-                                     "' --screenshot '" + (dir / "shot.png").string() + "' --at 0.5");
+                                     "' --width 480 --height 640 --screenshot '" + (dir / "shot.png").string() +
+                                     "' --at 0.5");
   ASSERT_EQ(played.code, 0) << played.output;
   const std::string text = sw::testing::readFile(file);
   EXPECT_NE(text.find("\nscene \"Fixture\"\n"), std::string::npos) << text;
   EXPECT_EQ(text.back(), '\n') << "whole lines only";
+  // A window of another size is noted: the replay runs at the headless size.
+  const GameViewport vp = fitViewport(480, 640);
+  EXPECT_NE(text.find("# game area " + std::to_string(vp.w) + " x " + std::to_string(vp.h) + " pixels\n"),
+            std::string::npos)
+      << text;
   const GameRun replay = runGame("", common + " --data-dir '" + (dir / "fresh").string() + "' --headless --script '" +
                                      file.string() + "'");
   ASSERT_EQ(replay.code, 0) << replay.output;

@@ -170,6 +170,14 @@ void SessionRecorder::afterStep() {
   if (++idle_ >= kFramesPerLine) flushFrames();
 }
 
+void SessionRecorder::gameArea(int width, int height) {
+  if (width == areaW_ && height == areaH_) return;
+  areaW_ = width;
+  areaH_ = height;
+  flushFrames();
+  write("# game area " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+}
+
 void SessionRecorder::finish() { flushFrames(); }
 
 void SessionRecorder::flushFrames() {

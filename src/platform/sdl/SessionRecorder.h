@@ -53,6 +53,9 @@ class SessionRecorder {
   void beforeStep(Engine& engine);
   /// Counts the step; call after every step.
   void afterStep();
+  /// Notes the game area's size in pixels as a comment when it changes: the script cannot
+  /// set it, and a replay matches only at the headless size.
+  void gameArea(int width, int height);
   /// Writes the idle steps still counted (when the session ends).
   void finish();
 
@@ -85,6 +88,7 @@ class SessionRecorder {
   std::deque<Event> queue_;
   int idle_ = 0;               // steps counted since the last line
   bool commandStep_ = false;   // the coming step belongs to the line just written
+  int areaW_ = 0, areaH_ = 0;  // the game area last noted
 };
 
 }  // namespace sw::sdl

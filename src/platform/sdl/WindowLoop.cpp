@@ -186,6 +186,7 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
 
     const GameViewport vp = win.geometry(input, engine.scenes().portraitLayout());
     publish(vp, engine.services());
+    if (recorder) recorder->gameArea(vp.w, vp.h);
     input.syncTextInput();
 
     int steps = 0;
