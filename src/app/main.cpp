@@ -13,10 +13,12 @@
 
 #include "app/GameApp.h"
 #include "platform/core/Engine.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/headless/Walkthrough.h"
 #include "platform/sdl/WindowRunner.h"
+#include "session/AvatarandLevelScript.h"
 
 namespace {
 
@@ -70,6 +72,59 @@ int runHeadless(const sw::AppOptions& options, const std::string& scriptFile) {
   return outcome == ScriptRunner::Outcome::Failed ? 1 : 0;
 }
 
+// The monkey: every game it starts gets a fresh data folder. Stdout carries the script that
+// reproduces a failure; stderr the summary.
+int runMonkey(const sw::AppOptions& options, uint64_t seed, int events) {
+  using sw::headless::Monkey;
+  sw::headless::MonkeyOptions m;
+  m.seed = seed;
+  m.events = events;
+  m.firstScene = options.firstScene;
+  // A scene started on its own gets what its walkthrough sets before the first step.
+  const std::filesystem::path root = options.assetRoot.empty() ? sw::GameApp::defaultAssetRoot() : options.assetRoot;
+  std::string walk;
+  if (!options.firstScene.empty() && options.firstScene.find('/') == std::string::npos &&
+      readScript((root / "walkthroughs" / (options.firstScene + ".txt")).string(), walk))
+    m.setup = sw::headless::setupLines(walk);
+  using Ranks = sw::AvatarandLevelScript;
+  m.stored.push_back({"LevelAchieved", [](int v) { return v >= 1 && v <= Ranks::kTopLevel; }, "1 to 32"});
+  m.stored.push_back({"TargetLevel",
+                      [](int v) {
+                        for (const auto& r : Ranks::kRanks)
+                          if (r.reachedAt == v) return true;
+                        return false;
+                      },
+                      "a level of the rank table"});
+  Monkey monkey(m, [&](const sw::Trace::Sink& sink, const Monkey::Play& play, std::string& error) {
+    sw::headless::ScratchFolder data;
+    if (data.path().empty()) {
+      error = "cannot make a temporary data folder";
+      return false;
+    }
+    sw::AppOptions o = options;
+    o.dataDir = data.path();
+    sw::GameApp app(o);
+    app.engine().trace().setSink(sink);
+    if (!app.boot(error)) return false;
+    play(app.engine());
+    app.shutdown();
+    return true;
+  });
+  const auto r = monkey.run();
+  if (!r.error.empty()) return complain(r.error);
+  std::string scenes;
+  for (const auto& s : r.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
+  std::fprintf(stderr, "monkey seed %llu: %d events, %lld steps in %.2f s (%.0f events/s) over %s%s\n",
+               static_cast<unsigned long long>(seed), r.eventsRun, r.steps, r.seconds,
+               r.seconds > 0 ? r.eventsRun / r.seconds : 0.0, scenes.c_str(), r.quit ? "; the game quit" : "");
+  if (!r.failed) return 0;
+  std::fprintf(stderr, "monkey seed %llu: FAILED at event %d: %s\n", static_cast<unsigned long long>(seed),
+               r.failedAt, r.failure.detail.c_str());
+  const std::string text = monkey.script(r);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +132,9 @@ int main(int argc, char** argv) {
                "  sunnyward                              play in a window\n"
                "  sunnyward --headless --script FILE     run a test script, JSON-lines trace on stdout\n"
                "  sunnyward --walkthrough                play every stored walkthrough"};
-  bool listComponents = false, headless = false, walkthrough = false;
+  bool listComponents = false, headless = false, walkthrough = false, monkey = false;
+  uint64_t seed = 1;
+  int events = 500;
   std::string script, scene, dataDir, config, assets, only, screenshot;
   sw::WindowOptions window;
   cli.add_flag("--list-components", listComponents, "Print every registered component class");
@@ -89,6 +146,9 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "Asset folder (scenes/, prefabs/, walkthroughs/)");
   cli.add_flag("--walkthrough", walkthrough, "Run the stored walkthroughs");
   auto* onlyOpt = cli.add_option("--only", only, "With --walkthrough: only this scene's walkthrough");
+  cli.add_flag("--monkey", monkey, "Play seeded random events, checking the game after each");
+  auto* seedOpt = cli.add_option("--seed", seed, "With --monkey: the seed of the events");
+  auto* eventsOpt = cli.add_option("--events", events, "With --monkey: how many events (default 500)");
   auto* widthOpt = cli.add_option("--width", window.width, "Window width in pixels");
   auto* heightOpt = cli.add_option("--height", window.height, "Window height in pixels");
   auto* shotOpt = cli.add_option("--screenshot", window.screenshot, "Write a PNG of the window, then quit");
@@ -116,6 +176,12 @@ int main(int argc, char** argv) {
   if (atOpt->count() && !shotOpt->count()) return complain("--at goes with --screenshot");
   if (window.width <= 0 || window.height <= 0) return complain("the window needs a positive width and height");
 
+  if (monkey && (headless || walkthrough)) return complain("--monkey is a mode of its own");
+  if (!monkey && (seedOpt->count() || eventsOpt->count())) return complain("--seed and --events go with --monkey");
+  if (monkey && !dataDir.empty()) return complain("the monkey starts every game on a fresh data folder; --data-dir does not apply");
+  if (monkey && windowFlags) return complain("--width, --height, --screenshot and --at are for the window");
+  if (monkey && (events < 1 || events > 1000000)) return complain("--events takes 1 to 1000000");
+
   sw::AppOptions options;
   options.assetRoot = assets;
   options.dataDir = dataDir;
@@ -123,6 +189,7 @@ int main(int argc, char** argv) {
   options.firstScene = scene;
 
   if (headless) return runHeadless(options, script);
+  if (monkey) return runMonkey(options, seed, events);
 
   if (walkthrough) {
     sw::headless::WalkthroughOptions w;
