@@ -114,9 +114,12 @@ int runMonkey(const sw::AppOptions& options, uint64_t seed, int events) {
   if (!r.error.empty()) return complain(r.error);
   std::string scenes;
   for (const auto& s : r.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
-  std::fprintf(stderr, "monkey seed %llu: %d events, %lld steps in %.2f s (%.0f events/s) over %s%s\n",
+  std::fprintf(stderr,
+               "monkey seed %llu: %d events, %lld steps in %.2f s (%.0f events/s), at most %d objects and %ld MB, "
+               "over %s%s\n",
                static_cast<unsigned long long>(seed), r.eventsRun, r.steps, r.seconds,
-               r.seconds > 0 ? r.eventsRun / r.seconds : 0.0, scenes.c_str(), r.quit ? "; the game quit" : "");
+               r.seconds > 0 ? r.eventsRun / r.seconds : 0.0, r.peakObjects, r.peakResidentMb, scenes.c_str(),
+               r.quit ? "; the game quit" : "");
   if (!r.failed) return 0;
   std::fprintf(stderr, "monkey seed %llu: FAILED at event %d: %s\n", static_cast<unsigned long long>(seed),
                r.failedAt, r.failure.detail.c_str());

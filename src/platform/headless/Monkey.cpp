@@ -93,6 +93,9 @@ class Watch {
  public:
   Watch(const MonkeyOptions& options, std::vector<std::string>* scenes) : options_(options), scenes_(scenes) {}
 
+  int peakObjects = 0;
+  long peakResidentMb = 0;
+
   Trace::Sink sink() {
     return [this](const std::string& line) { take(line); };
   }
@@ -143,10 +146,13 @@ class Watch {
     }
     int objects = 0;
     const uint64_t state = signature(engine, objects);
+    peakObjects = std::max(peakObjects, objects);
     if (objects > options_.maxObjects)
       return {"memory", std::to_string(objects) + " live objects, more than " + std::to_string(options_.maxObjects),
               "memory:objects"};
-    if (const long mb = residentMb(); mb > options_.maxResidentMb)
+    const long mb = residentMb();
+    peakResidentMb = std::max(peakResidentMb, mb);
+    if (mb > options_.maxResidentMb)
       return {"memory", std::to_string(mb) + " MB resident, more than " + std::to_string(options_.maxResidentMb) + " MB",
               "memory:resident"};
     if (reacted_ || state != lastState_) {
@@ -257,12 +263,17 @@ class Chooser {
     }
     GameObject& a = *pick(touchable);
     if (roll < 35) return tap(engine, *cam, a);
+    // A drag or rub ends on another object: onto itself it would test nothing.
+    std::vector<GameObject*> others;
+    for (GameObject* o : touchable)
+      if (o != &a) others.push_back(o);
     if (roll < 55) {
       const int frames = rng_.between(5, 40);
-      if (rng_.between(0, 9) < 7) return drag(engine, *cam, a, *pick(touchable), frames);
+      if (!others.empty() && rng_.between(0, 9) < 7) return drag(engine, *cam, a, *pick(others), frames);
       return dragTo(engine, *cam, a, randomPoint(engine, *cam), frames);
     }
-    GameObject& b = *pick(touchable);
+    if (others.empty()) return tap(engine, *cam, a);
+    GameObject& b = *pick(others);
     const std::string ta = word(engine, a), tb = word(engine, b);
     const int frames = rng_.between(20, 120);
     if (!ta.empty() && !tb.empty()) return {{"rub " + ta + " over " + tb + " frames " + std::to_string(frames)}};
@@ -432,6 +443,9 @@ MonkeyResult Monkey::run() {
     result.error = error;
     return result;
   }
+  result.played = played;
+  result.peakObjects = watch.peakObjects;
+  result.peakResidentMb = watch.peakResidentMb;
   if (!result.failed) return result;
 
   // Shrinking: drop ever smaller chunks of events while the same failure still comes; a

@@ -71,8 +71,11 @@ struct MonkeyResult {
   long long steps = 0;           // engine steps of the played run
   double seconds = 0;            // wall-clock seconds of the played run (not of shrinking)
   std::vector<std::string> scenes;  // scenes reached, in the order first reached
+  int peakObjects = 0;              // most live objects after an event
+  long peakResidentMb = 0;          // most resident memory after an event
   MonkeyFailure failure;
   int failedAt = 0;              // 1-based event that broke an invariant in the played run
+  std::vector<MonkeyEvent> played;        // every event of the played run, in order
   std::vector<MonkeyEvent> reproduction;  // the shrunk events that still fail
   int shrinkRunsUsed = 0;
   std::string error;             // the game could not start: nothing was played
