@@ -119,7 +119,7 @@ int runMonkey(const sw::AppOptions& options, uint64_t seed, int events) {
                "over %s%s\n",
                static_cast<unsigned long long>(seed), r.eventsRun, r.steps, r.seconds,
                r.seconds > 0 ? r.eventsRun / r.seconds : 0.0, r.peakObjects, r.peakResidentMb, scenes.c_str(),
-               r.quit ? "; the game quit" : "");
+               r.quits ? ("; fresh starts after a quit: " + std::to_string(r.quits)).c_str() : "");
   if (!r.failed) return 0;
   std::fprintf(stderr, "monkey seed %llu: FAILED at event %d: %s\n", static_cast<unsigned long long>(seed),
                r.failedAt, r.failure.detail.c_str());

@@ -56,6 +56,14 @@ class MonkeyDecoy : public Component {
 };
 SW_REGISTER_COMPONENT(MonkeyDecoy);
 
+// Asks the game to quit.
+class MonkeyExit : public Component {
+ public:
+  void onPointerDown() override { engine().services().quitRequested = true; }
+  static void bind(Binder<MonkeyExit>&) {}
+};
+SW_REGISTER_COMPONENT(MonkeyExit);
+
 // Raises the stored "Level" by 10 a press: the fourth press leaves 1 to 32.
 class MonkeyBump : public Component {
  public:
@@ -167,6 +175,9 @@ TEST(MonkeyTest, FindsEachPlantedFaultAndShrinksItToAScriptThatReproducesIt) {
   } cases[] = {
       {"MonkeyTrap", "error", "fired while armed", 2, [](MonkeyOptions&) {},
        [](const Game& g) { return hasLine(g, "\"kind\":\"error\"") && hasLine(g, "fired while armed"); }},
+      // Here the game quits now and then and starts afresh: the script starts at the last start.
+      {"MonkeyQuit", "error", "fired while armed", 2, [](MonkeyOptions&) {},
+       [](const Game& g) { return hasLine(g, "fired while armed") && !hasLine(g, "\"kind\":\"quit\""); }},
       {"MonkeyLevel", "stored", "stored \"Level\" is 40, not 1 to 32", 4, [](MonkeyOptions&) {},
        [](const Game& g) { return g.storedLevel == 40; }},
       {"MonkeyFlood", "memory", "live objects, more than 1500", 3, [](MonkeyOptions& o) { o.maxObjects = 1500; },
@@ -211,6 +222,30 @@ TEST(MonkeyTest, FindsEachPlantedFaultAndShrinksItToAScriptThatReproducesIt) {
       EXPECT_NE(monkey.replay(fewer, at, err).signature, r.failure.signature) << "event " << drop << " is not needed";
     }
   }
+}
+
+TEST(MonkeyTest, AGameThatQuitsIsStartedAgainAndTheEventsGoOn) {
+  MonkeyOptions o = options(7, 300, "MonkeyQuit");
+  o.stored.clear();
+  const MonkeyResult r = Monkey(o, launcher("MonkeyQuit")).run();
+  ASSERT_TRUE(r.failed);  // the trap is found in the end, after some quits
+  EXPECT_GT(r.quits, 0);
+  EXPECT_LT(r.sessionEvents, r.failedAt);
+  EXPECT_EQ(r.played.size(), static_cast<size_t>(r.failedAt));
+
+  // A game that quits as it starts is not started again and again.
+  MonkeyOptions at = options(1, 50, "MonkeyTrap");
+  at.setup = {"remote a 1"};
+  int starts = 0;
+  auto quitting = [&](const Trace::Sink& sink, const Monkey::Play& play, std::string& error) {
+    ++starts;
+    return launcher("MonkeyTrap")(sink, [&](Engine& e) { e.services().quitRequested = true; play(e); }, error);
+  };
+  const MonkeyResult q = Monkey(at, quitting).run();
+  EXPECT_FALSE(q.failed);
+  EXPECT_EQ(q.eventsRun, 0);
+  EXPECT_EQ(q.quits, 1);
+  EXPECT_EQ(starts, 1);
 }
 
 TEST(MonkeyTest, TheTrapNeedsBothPressesInOrder) {

@@ -129,10 +129,9 @@ class Watch {
       const std::string e = errors_.front();
       return {"error", "an error line: " + e, "error:" + e};
     }
-    if (SettingsStore* store = engine.services().store) {
+    if (SettingsStore* store = engine.services().store; store && !options_.stored.empty()) {
+      const auto all = store->all();
       for (const StoredRule& rule : options_.stored) {
-        if (!store->hasKey(rule.key)) continue;
-        const auto all = store->all();
         const auto it = all.find(rule.key);
         if (it == all.end()) continue;
         if (const int* v = std::get_if<int>(&it->second)) {
@@ -254,7 +253,7 @@ class Chooser {
       for (GameObject* o : touchable)
         if (looksLikeClose(o->name())) closers.push_back(o);
       if (closers.empty()) return {{"back"}};
-      return tap(engine, *cam, *pick(closers));
+      return tap(engine, *pick(closers));
     }
     if (roll >= 73) return {{"back"}};
     if (roll >= 65 || touchable.empty()) {
@@ -262,22 +261,22 @@ class Chooser {
       return {{"down " + number(w.x) + " " + number(w.y), "up"}};
     }
     GameObject& a = *pick(touchable);
-    if (roll < 35) return tap(engine, *cam, a);
+    if (roll < 35) return tap(engine, a);
     // A drag or rub ends on another object: onto itself it would test nothing.
     std::vector<GameObject*> others;
     for (GameObject* o : touchable)
       if (o != &a) others.push_back(o);
     if (roll < 55) {
       const int frames = rng_.between(5, 40);
-      if (!others.empty() && rng_.between(0, 9) < 7) return drag(engine, *cam, a, *pick(others), frames);
-      return dragTo(engine, *cam, a, randomPoint(engine, *cam), frames);
+      if (!others.empty() && rng_.between(0, 9) < 7) return drag(engine, a, *pick(others), frames);
+      return dragTo(a, randomPoint(engine, *cam));
     }
-    if (others.empty()) return tap(engine, *cam, a);
+    if (others.empty()) return tap(engine, a);
     GameObject& b = *pick(others);
     const std::string ta = word(engine, a), tb = word(engine, b);
     const int frames = rng_.between(20, 120);
     if (!ta.empty() && !tb.empty()) return {{"rub " + ta + " over " + tb + " frames " + std::to_string(frames)}};
-    return drag(engine, *cam, a, b, frames);
+    return drag(engine, a, b, frames);
   }
 
  private:
@@ -295,20 +294,20 @@ class Chooser {
 
   static std::string point(Vec3 w) { return number(w.x) + " " + number(w.y); }
 
-  MonkeyEvent tap(Engine& engine, const Camera&, GameObject& o) {
+  MonkeyEvent tap(Engine& engine, GameObject& o) {
     const std::string w = word(engine, o);
     if (!w.empty()) return {{"tap " + w}};
     return {{"down " + point(centre(o)), "up"}};
   }
 
-  MonkeyEvent drag(Engine& engine, const Camera& cam, GameObject& a, GameObject& b, int frames) {
+  MonkeyEvent drag(Engine& engine, GameObject& a, GameObject& b, int frames) {
     const std::string ta = word(engine, a), tb = word(engine, b);
     if (!ta.empty() && !tb.empty()) return {{"drag " + ta + " to " + tb + " frames " + std::to_string(frames)}};
-    return dragTo(engine, cam, a, centre(b), frames);
+    return dragTo(a, centre(b));
   }
 
   // A drag by coordinates, for an end that no target word names: four moves on the way.
-  MonkeyEvent dragTo(Engine&, const Camera&, GameObject& a, Vec3 to, int) {
+  static MonkeyEvent dragTo(GameObject& a, Vec3 to) {
     const Vec3 from = centre(a);
     MonkeyEvent e{{"down " + point(from)}};
     for (int i = 1; i <= 4; ++i) {
@@ -396,61 +395,56 @@ std::string Monkey::quote(const std::string& text) {
 
 MonkeyResult Monkey::run() {
   MonkeyResult result;
-  std::vector<MonkeyEvent> played;
-  Watch watch(options_, &result.scenes);
   Rng rng(options_.seed);
   Chooser chooser(rng);
-  std::string error;
+  // The events since the game last started: a quit ends that game and the monkey starts a
+  // fresh one, as a player would, so only these can matter to a failure.
+  std::vector<MonkeyEvent> session;
   const auto started = std::chrono::steady_clock::now();
-  const bool booted = launch_(watch.sink(), [&](Engine& engine) {
-    ScriptRunner runner(engine);
-    watch.begin(engine);
-    if (engine.services().quitRequested) {
-      result.quit = true;
-      return;
-    }
+  while (!result.failed && result.eventsRun < options_.events) {
+    Watch watch(options_, &result.scenes);
+    session.clear();
     bool quit = false;
-    MonkeyFailure f = options_.setup.empty() ? watch.check(engine) : watch.play(engine, runner, {options_.setup}, quit);
-    if (quit) {
-      result.quit = true;
-      return;
-    }
-    if (!f.invariant.empty()) {
-      result.failed = true;
-      result.failure = f;
-      return;
-    }
-    const uint64_t firstFrame = engine.frame();
-    for (int i = 0; i < options_.events; ++i) {
-      played.push_back(chooser.next(engine));
-      f = watch.play(engine, runner, played.back(), quit);
-      result.eventsRun = i + 1;
-      result.steps = static_cast<long long>(engine.frame() - firstFrame);
-      if (quit) {
-        result.quit = true;
-        break;
+    std::string error;
+    const bool booted = launch_(watch.sink(), [&](Engine& engine) {
+      ScriptRunner runner(engine);
+      watch.begin(engine);
+      quit = engine.services().quitRequested;
+      if (quit) return;
+      MonkeyFailure f = options_.setup.empty() ? watch.check(engine) : watch.play(engine, runner, {options_.setup}, quit);
+      uint64_t frame = engine.frame();
+      while (!quit && f.invariant.empty() && result.eventsRun < options_.events) {
+        session.push_back(chooser.next(engine));
+        result.played.push_back(session.back());
+        f = watch.play(engine, runner, session.back(), quit);
+        ++result.eventsRun;
+        result.steps += static_cast<long long>(engine.frame() - frame);
+        frame = engine.frame();
       }
       if (!f.invariant.empty()) {
         result.failed = true;
         result.failure = f;
-        result.failedAt = i + 1;
-        break;
+        result.failedAt = result.eventsRun;
       }
+    }, error);
+    result.peakObjects = std::max(result.peakObjects, watch.peakObjects);
+    result.peakResidentMb = std::max(result.peakResidentMb, watch.peakResidentMb);
+    if (!booted) {
+      result.error = error;
+      break;
     }
-  }, error);
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (!booted) {
-    result.error = error;
-    return result;
+    if (quit) {
+      ++result.quits;
+      if (session.empty()) break;  // it quits by itself: starting again would do the same
+    }
   }
-  result.played = played;
-  result.peakObjects = watch.peakObjects;
-  result.peakResidentMb = watch.peakResidentMb;
-  if (!result.failed) return result;
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  result.sessionEvents = static_cast<int>(session.size());
+  if (!result.failed || !result.error.empty()) return result;
 
   // Shrinking: drop ever smaller chunks of events while the same failure still comes; a
   // replay that fails earlier is cut at its failure.
-  std::vector<MonkeyEvent> best(played.begin(), played.end());
+  std::vector<MonkeyEvent> best = session;
   const std::string want = result.failure.signature;
   auto reproduces = [&](std::vector<MonkeyEvent>& candidate) {
     if (result.shrinkRunsUsed >= options_.shrinkRuns) return false;
@@ -514,7 +508,8 @@ std::string Monkey::script(const MonkeyResult& r) const {
   std::ostringstream s;
   s << "# monkey seed " << options_.seed << ": event " << r.failedAt << " of " << options_.events << " broke \""
     << r.failure.invariant << "\": " << r.failure.detail << "\n";
-  s << "# shrunk from " << r.failedAt << " events to " << r.reproduction.size() << " in " << r.shrinkRunsUsed
+  s << "# shrunk from " << r.sessionEvents << (r.sessionEvents == r.failedAt ? "" : " (since the game last started)")
+    << " events to " << r.reproduction.size() << " in " << r.shrinkRunsUsed
     << " replays\n";
   s << "# replay: sunnyward --headless --script FILE";
   if (!options_.firstScene.empty()) s << " --scene " << quote(options_.firstScene);

@@ -66,8 +66,9 @@ struct MonkeyFailure {
 
 struct MonkeyResult {
   bool failed = false;
-  bool quit = false;             // the game asked to quit; the run ended there
+  int quits = 0;                 // times the game asked to quit and was started afresh
   int eventsRun = 0;             // events played before the end or the failure
+  int sessionEvents = 0;         // of them, since the game last started
   long long steps = 0;           // engine steps of the played run
   double seconds = 0;            // wall-clock seconds of the played run (not of shrinking)
   std::vector<std::string> scenes;  // scenes reached, in the order first reached
@@ -109,7 +110,8 @@ class Monkey {
 
   Monkey(MonkeyOptions options, Launcher launch);
 
-  /// Plays the events; on a failure shrinks them to a reproduction.
+  /// Plays the events; on a failure shrinks them to a reproduction. A game that quits is
+  /// started again on a fresh data folder, and the count of events goes on.
   MonkeyResult run();
 
   /// The reproduction as a script: comment lines naming seed, failure and how to replay it,
