@@ -80,6 +80,8 @@ int runMonkey(const sw::AppOptions& options, uint64_t seed, int events) {
   m.seed = seed;
   m.events = events;
   m.firstScene = options.firstScene;
+  if (!options.assetRoot.empty()) m.replayOptions.insert(m.replayOptions.end(), {"--assets", options.assetRoot.string()});
+  if (!options.configFile.empty()) m.replayOptions.insert(m.replayOptions.end(), {"--config", options.configFile.string()});
   // A scene started on its own gets what its walkthrough sets before the first step.
   const std::filesystem::path root = options.assetRoot.empty() ? sw::GameApp::defaultAssetRoot() : options.assetRoot;
   std::string walk;

@@ -199,6 +199,7 @@ TEST(MonkeyTest, FindsEachPlantedFaultAndShrinksItToAScriptThatReproducesIt) {
     ASSERT_TRUE(r.failed);
     EXPECT_EQ(r.failure.invariant, c.invariant);
     EXPECT_NE(r.failure.detail.find(c.detail), std::string::npos) << r.failure.detail;
+    EXPECT_TRUE(r.reproduced);
     ASSERT_FALSE(r.reproduction.empty());
     EXPECT_LE(r.reproduction.size(), static_cast<size_t>(r.failedAt));
     if (c.events) {
@@ -246,6 +247,25 @@ TEST(MonkeyTest, AGameThatQuitsIsStartedAgainAndTheEventsGoOn) {
   EXPECT_EQ(q.eventsRun, 0);
   EXPECT_EQ(q.quits, 1);
   EXPECT_EQ(starts, 1);
+}
+
+TEST(MonkeyTest, AFailureThatDoesNotComeAgainIsPrintedUnshrunkAndSaysSo) {
+  // Only the first game started breaks (as resident memory might on a busy machine).
+  int starts = 0;
+  auto once = [&](const Trace::Sink& sink, const Monkey::Play& play, std::string& error) {
+    const bool first = ++starts == 1;
+    return launcher("MonkeyTrap")(sink, [&](Engine& e) {
+      if (first) e.services().store->setInt("Level", 40);
+      play(e);
+    }, error);
+  };
+  Monkey monkey(options(1, 20, "MonkeyTrap"), once);
+  const MonkeyResult r = monkey.run();
+  ASSERT_TRUE(r.failed);
+  EXPECT_FALSE(r.reproduced);
+  EXPECT_EQ(r.shrinkRunsUsed, 1);
+  EXPECT_NE(monkey.script(r).find("# NOT shrunk: a replay of the 0 events did not break it again\n"), std::string::npos)
+      << monkey.script(r);
 }
 
 TEST(MonkeyTest, TheTrapNeedsBothPressesInOrder) {
@@ -413,6 +433,7 @@ TEST(MonkeyTest, TheBinaryPrintsAReproductionThatItsHeadlessModeReplays) {
   ASSERT_EQ(r.code, 1) << r.err;
   EXPECT_NE(r.err.find("monkey seed 4: FAILED at event"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("broke \"stuck\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--scene \"MonkeyInert\" --assets \"" + assets + "\" --data-dir"), std::string::npos) << r.out;
   testing::writeFile(dir / "repro.txt", r.out);
   fs::create_directories(dir / "data");
   const BinaryRun again = game({"--headless", "--script", (dir / "repro.txt").string(), "--scene", "MonkeyInert", "--assets",

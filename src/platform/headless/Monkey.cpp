@@ -456,8 +456,13 @@ MonkeyResult Monkey::run() {
     candidate.resize(static_cast<size_t>(at));
     return true;
   };
+  // First the events as played: a failure that does not come again (resident memory that
+  // depends on the machine) is printed as it is, and its script says so.
+  std::vector<MonkeyEvent> played = best;
+  result.reproduced = reproduces(played);
+  if (result.reproduced) best = std::move(played);
   size_t chunks = 2;
-  while (best.size() >= 2 && result.shrinkRunsUsed < options_.shrinkRuns) {
+  while (result.reproduced && best.size() >= 2 && result.shrinkRunsUsed < options_.shrinkRuns) {
     const size_t size = (best.size() + chunks - 1) / chunks;
     bool reduced = false;
     for (size_t start = 0; start < best.size(); start += size) {
@@ -475,7 +480,7 @@ MonkeyResult Monkey::run() {
       chunks = std::min(best.size(), chunks * 2);
     }
   }
-  if (best.size() == 1 && result.shrinkRunsUsed < options_.shrinkRuns) {
+  if (result.reproduced && best.size() == 1 && result.shrinkRunsUsed < options_.shrinkRuns) {
     std::vector<MonkeyEvent> none;  // a failure that needs no event at all
     if (reproduces(none)) best = none;
   }
@@ -508,11 +513,15 @@ std::string Monkey::script(const MonkeyResult& r) const {
   std::ostringstream s;
   s << "# monkey seed " << options_.seed << ": event " << r.failedAt << " of " << options_.events << " broke \""
     << r.failure.invariant << "\": " << r.failure.detail << "\n";
-  s << "# shrunk from " << r.sessionEvents << (r.sessionEvents == r.failedAt ? "" : " (since the game last started)")
-    << " events to " << r.reproduction.size() << " in " << r.shrinkRunsUsed
-    << " replays\n";
+  const char* since = r.sessionEvents == r.failedAt ? "" : " (since the game last started)";
+  if (r.reproduced)
+    s << "# shrunk from " << r.sessionEvents << since << " events to " << r.reproduction.size() << " in "
+      << r.shrinkRunsUsed << " replays\n";
+  else
+    s << "# NOT shrunk: a replay of the " << r.sessionEvents << since << " events did not break it again\n";
   s << "# replay: sunnyward --headless --script FILE";
   if (!options_.firstScene.empty()) s << " --scene " << quote(options_.firstScene);
+  for (const std::string& w : options_.replayOptions) s << " " << (w.rfind("--", 0) == 0 ? w : quote(w));
   s << " --data-dir \"$(mktemp -d)\"\n";
   for (const std::string& l : options_.setup) s << l << "\n";
   for (const MonkeyEvent& e : r.reproduction)

@@ -36,6 +36,8 @@ struct MonkeyOptions {
   uint64_t seed = 1;
   int events = 500;
   std::string firstScene;  // for the replay line of a reproduction; empty: build index 0
+  /// More options of the game for that line ("--assets", "DIR"); values are quoted there.
+  std::vector<std::string> replayOptions;
   /// Seconds of game time spent on input (waits do not count) with no reaction at all
   /// before a scene counts as stuck.
   double stuckSeconds = 30;
@@ -79,6 +81,7 @@ struct MonkeyResult {
   std::vector<MonkeyEvent> played;        // every event of the played run, in order
   std::vector<MonkeyEvent> reproduction;  // the shrunk events that still fail
   int shrinkRunsUsed = 0;
+  bool reproduced = false;       // a replay of the played events broke the same check again
   std::string error;             // the game could not start: nothing was played
 };
 
