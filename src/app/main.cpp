@@ -1,6 +1,6 @@
-// The command line: the window (no mode flag), a headless script run, or the walkthroughs.
-// Exit codes: 0 done, 1 a script command or a walkthrough failed, 2 bad arguments, an
-// unreadable script or a game that could not start.
+// The command line: the window (no mode flag), a headless script run, the walkthroughs, or
+// the monkey. Exit codes: 0 done, 1 a script command, a walkthrough or a monkey check
+// failed, 2 bad arguments, an unreadable script or a game that could not start.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"Sunny Ward, a children's hospital game.\n"
                "  sunnyward                              play in a window\n"
                "  sunnyward --headless --script FILE     run a test script, JSON-lines trace on stdout\n"
-               "  sunnyward --walkthrough                play every stored walkthrough"};
+               "  sunnyward --walkthrough                play every stored walkthrough\n"
+               "  sunnyward --monkey --seed S --events N random play, a shrunk script for a failure"};
   bool listComponents = false, headless = false, walkthrough = false, monkey = false;
   uint64_t seed = 1;
   int events = 500;
