@@ -75,6 +75,17 @@ class MonkeyBump : public Component {
 };
 SW_REGISTER_COMPONENT(MonkeyBump);
 
+// A wrong value for a moment: only the write itself shows it.
+class MonkeyBlip : public Component {
+ public:
+  void onPointerDown() override {
+    engine().services().store->setInt("Level", 99);
+    engine().services().store->setInt("Level", 1);
+  }
+  static void bind(Binder<MonkeyBlip>&) {}
+};
+SW_REGISTER_COMPONENT(MonkeyBlip);
+
 // 600 objects a press, never removed.
 class MonkeySpawn : public Component {
  public:
@@ -180,6 +191,8 @@ TEST(MonkeyTest, FindsEachPlantedFaultAndShrinksItToAScriptThatReproducesIt) {
        [](const Game& g) { return hasLine(g, "fired while armed") && !hasLine(g, "\"kind\":\"quit\""); }},
       {"MonkeyLevel", "stored", "stored \"Level\" is 40, not 1 to 32", 4, [](MonkeyOptions&) {},
        [](const Game& g) { return g.storedLevel == 40; }},
+      {"MonkeyBlip", "stored", "stored \"Level\" is 99, not 1 to 32", 1, [](MonkeyOptions&) {},
+       [](const Game& g) { return hasLine(g, "\"key\":\"Level\",\"value\":99") && g.storedLevel == 1; }},
       {"MonkeyFlood", "memory", "live objects, more than 1500", 3, [](MonkeyOptions& o) { o.maxObjects = 1500; },
        [](const Game& g) { return g.liveObjects > 1500; }},
       {"MonkeyInert", "stuck", "scene \"MonkeyInert\" gave no reaction", 0, [](MonkeyOptions& o) { o.stuckSeconds = 2; },

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <variant>
 
@@ -129,18 +130,14 @@ class Watch {
       const std::string e = errors_.front();
       return {"error", "an error line: " + e, "error:" + e};
     }
+    if (!written_.invariant.empty()) return written_;
+    // Also what the store holds now, in case a value got there without a write line.
     if (SettingsStore* store = engine.services().store; store && !options_.stored.empty()) {
       const auto all = store->all();
       for (const StoredRule& rule : options_.stored) {
         const auto it = all.find(rule.key);
         if (it == all.end()) continue;
-        if (const int* v = std::get_if<int>(&it->second)) {
-          if (!rule.allowed(*v))
-            return {"stored", "stored \"" + rule.key + "\" is " + std::to_string(*v) + ", not " + rule.expected,
-                    "stored:" + rule.key};
-        } else {
-          return {"stored", "stored \"" + rule.key + "\" is a text, not " + rule.expected, "stored:" + rule.key};
-        }
+        if (MonkeyFailure f = breaks(rule, std::get_if<int>(&it->second)); !f.invariant.empty()) return f;
       }
     }
     int objects = 0;
@@ -199,7 +196,7 @@ class Watch {
   }
 
   void take(const std::string& line) {
-    // Lines start {"t":..,"frame":..,"kind":"...": only errors and scenes are read in full.
+    // Lines start {"t":..,"frame":..,"kind":"...": only errors, writes and scenes are read in full.
     const auto k = line.find("\"kind\":\"");
     if (k == std::string::npos) return;
     const auto start = k + 8;
@@ -210,6 +207,18 @@ class Watch {
       return;
     }
     reacted_ = true;
+    // Every write is checked as it happens, so a value that is wrong only for a moment counts.
+    if (kind == "pref" && !options_.stored.empty() && written_.invariant.empty()) {
+      const auto j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_object() || !j.contains("key") || !j["key"].is_string()) return;
+      for (const StoredRule& rule : options_.stored) {
+        if (rule.key != j["key"].get<std::string>()) continue;
+        std::optional<int> v;
+        if (j.contains("value") && j["value"].is_number_integer()) v = j["value"].get<int>();
+        written_ = breaks(rule, v ? &*v : nullptr);
+      }
+      return;
+    }
     if (kind == "scene" && scenes_) {
       const auto j = nlohmann::json::parse(line, nullptr, false);
       if (j.is_object() && j.contains("name")) {
@@ -219,9 +228,17 @@ class Watch {
     }
   }
 
+  // Why `value` (nullptr: a text) breaks `rule`; no invariant when it does not.
+  static MonkeyFailure breaks(const StoredRule& rule, const int* value) {
+    if (value && rule.allowed(*value)) return {};
+    const std::string what = value ? std::to_string(*value) : std::string("a text");
+    return {"stored", "stored \"" + rule.key + "\" is " + what + ", not " + rule.expected, "stored:" + rule.key};
+  }
+
   const MonkeyOptions& options_;
   std::vector<std::string>* scenes_;
   std::vector<std::string> errors_;
+  MonkeyFailure written_;  // the first stored value that broke a rule as it was written
   bool reacted_ = false;
   uint64_t lastState_ = 0;
   double inputSeconds_ = 0;
