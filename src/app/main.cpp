@@ -3,6 +3,7 @@
 // failed, 2 bad arguments, an unreadable script or a game that could not start.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -50,8 +51,10 @@ bool readScript(const std::string& file, std::string& text) {
   return !in.bad();
 }
 
-// `shots`: the pictures folder and size when the command line asks for pictures, else null.
-int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, const sw::sdl::ShotOptions* shots) {
+// Plays a script on a fresh game, each trace line to `sink`. `shots`: the pictures folder and
+// size when the command line asks for pictures, else null. Answers the headless exit code.
+int runScript(const sw::AppOptions& options, const std::string& scriptFile, const sw::Trace::Sink& sink,
+              const sw::sdl::ShotOptions* shots) {
   std::string text;
   if (!readScript(scriptFile, text)) return complain("cannot read script " + scriptFile);
   const std::string name = scriptFile == "-" ? "<stdin>" : scriptFile;
@@ -60,12 +63,7 @@ int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, co
   if (!script) return complain(name + ":" + std::to_string(perr.line) + ": " + perr.message);
 
   sw::GameApp app(options);
-  app.engine().trace().setSink([](const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    // Flushed line by line: a run that crashes still shows everything up to the crash.
-    std::fflush(stdout);
-  });
+  app.engine().trace().setSink(sink);
   std::string error;
   std::unique_ptr<sw::sdl::ScriptShots> pictures;  // before the boot: the game starts on their screen
   if (shots && !(pictures = sw::sdl::ScriptShots::open(app.engine(), *shots, error))) return complain(error);
@@ -74,10 +72,23 @@ int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, co
   runner.setShots(pictures.get());
   const ScriptRunner::Outcome outcome = runner.run(*script);
   app.shutdown();
-  std::fflush(stdout);
   if (pictures)
     std::fprintf(stderr, "sunnyward: %d pictures in %s\n", pictures->written(), pictures->folder().string().c_str());
   return outcome == ScriptRunner::Outcome::Failed ? 1 : 0;
+}
+
+int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, const sw::sdl::ShotOptions* shots) {
+  const int code = runScript(
+      options, scriptFile,
+      [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        // Flushed line by line: a run that crashes still shows everything up to the crash.
+        std::fflush(stdout);
+      },
+      shots);
+  std::fflush(stdout);
+  return code;
 }
 
 // The monkey: every game it starts gets a fresh data folder. Stdout carries the script that
@@ -146,7 +157,7 @@ int main(int argc, char** argv) {
                "  sunnyward --headless --script FILE     run a test script, JSON-lines trace on stdout\n"
                "  sunnyward --walkthrough                play every stored walkthrough\n"
                "  sunnyward --monkey --seed S --events N random play, a shrunk script for a failure"};
-  bool listComponents = false, headless = false, walkthrough = false, monkey = false;
+  bool listComponents = false, headless = false, walkthrough = false, monkey = false, isolated = false;
   uint64_t seed = 1;
   int events = 500;
   std::string script, scene, dataDir, config, assets, only, screenshot;
@@ -161,6 +172,8 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "Asset folder (scenes/, prefabs/, walkthroughs/)");
   cli.add_flag("--walkthrough", walkthrough, "Run the stored walkthroughs");
   auto* onlyOpt = cli.add_option("--only", only, "With --walkthrough: only this scene's walkthrough");
+  auto* isolatedOpt =
+      cli.add_flag("--isolated", isolated, "With --walkthrough: each in a child process (a crash or hang stays in it)");
   cli.add_flag("--monkey", monkey, "Play seeded random events, checking the game after each");
   auto* seedOpt = cli.add_option("--seed", seed, "With --monkey: the seed of the events");
   auto* eventsOpt = cli.add_option("--events", events, "With --monkey: how many events (default 500)");
@@ -190,6 +203,7 @@ int main(int argc, char** argv) {
   if (headless && script.empty()) return complain("--headless needs --script FILE");
   if (!headless && scriptOpt->count()) return complain("--script goes with --headless");
   if (onlyOpt->count() && !walkthrough) return complain("--only goes with --walkthrough");
+  if (isolatedOpt->count() && !walkthrough) return complain("--isolated goes with --walkthrough");
   if (walkthrough && sceneOpt->count()) return complain("a walkthrough starts in its own scene; --scene does not apply");
   if (shotsOpt->count() && !headless) return complain("--shots goes with --headless");
   if (everyOpt->count() && !shotsOpt->count()) return complain("--shots-every goes with --shots");
@@ -232,6 +246,15 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) w.dataDir = fs::absolute(dataDir, ec);
     if (!config.empty()) w.configFile = fs::absolute(config, ec);
     w.only = only;
+    w.isolated = isolated;
+    w.inProcess = [](const sw::headless::WalkthroughGame& g, const std::function<void(const std::string&)>& onLine) {
+      sw::AppOptions o;
+      o.assetRoot = g.assetRoot;
+      o.dataDir = g.dataDir;
+      o.configFile = g.configFile;
+      o.firstScene = g.scene;
+      return runScript(o, g.script.string(), onLine, nullptr);
+    };
     return sw::headless::runWalkthroughs(w, std::cerr);
   }
 
