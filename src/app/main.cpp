@@ -1,8 +1,9 @@
-// The command line: the window (no mode flag), a headless script run, or the walkthroughs.
-// Exit codes: 0 done, 1 a script command or a walkthrough failed, 2 bad arguments, an
-// unreadable script or a game that could not start.
+// The command line: the window (no mode flag), a headless script run, the walkthroughs, or
+// the monkey. Exit codes: 0 done, 1 a script command, a walkthrough or a monkey check
+// failed, 2 bad arguments, an unreadable script or a game that could not start.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -14,11 +15,13 @@
 
 #include "app/GameApp.h"
 #include "platform/core/Engine.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/headless/Walkthrough.h"
 #include "platform/sdl/ScriptShots.h"
 #include "platform/sdl/WindowRunner.h"
+#include "session/AvatarandLevelScript.h"
 
 namespace {
 
@@ -48,8 +51,10 @@ bool readScript(const std::string& file, std::string& text) {
   return !in.bad();
 }
 
-// `shots`: the pictures folder and size when the command line asks for pictures, else null.
-int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, const sw::sdl::ShotOptions* shots) {
+// Plays a script on a fresh game, each trace line to `sink`. `shots`: the pictures folder and
+// size when the command line asks for pictures, else null. Answers the headless exit code.
+int runScript(const sw::AppOptions& options, const std::string& scriptFile, const sw::Trace::Sink& sink,
+              const sw::sdl::ShotOptions* shots) {
   std::string text;
   if (!readScript(scriptFile, text)) return complain("cannot read script " + scriptFile);
   const std::string name = scriptFile == "-" ? "<stdin>" : scriptFile;
@@ -58,12 +63,7 @@ int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, co
   if (!script) return complain(name + ":" + std::to_string(perr.line) + ": " + perr.message);
 
   sw::GameApp app(options);
-  app.engine().trace().setSink([](const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    // Flushed line by line: a run that crashes still shows everything up to the crash.
-    std::fflush(stdout);
-  });
+  app.engine().trace().setSink(sink);
   std::string error;
   std::unique_ptr<sw::sdl::ScriptShots> pictures;  // before the boot: the game starts on their screen
   if (shots && !(pictures = sw::sdl::ScriptShots::open(app.engine(), *shots, error))) return complain(error);
@@ -72,10 +72,81 @@ int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, co
   runner.setShots(pictures.get());
   const ScriptRunner::Outcome outcome = runner.run(*script);
   app.shutdown();
-  std::fflush(stdout);
   if (pictures)
     std::fprintf(stderr, "sunnyward: %d pictures in %s\n", pictures->written(), pictures->folder().string().c_str());
   return outcome == ScriptRunner::Outcome::Failed ? 1 : 0;
+}
+
+int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, const sw::sdl::ShotOptions* shots) {
+  const int code = runScript(
+      options, scriptFile,
+      [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        // Flushed line by line: a run that crashes still shows everything up to the crash.
+        std::fflush(stdout);
+      },
+      shots);
+  std::fflush(stdout);
+  return code;
+}
+
+// The monkey: every game it starts gets a fresh data folder. Stdout carries the script that
+// reproduces a failure; stderr the summary.
+int runMonkey(const sw::AppOptions& options, uint64_t seed, int events) {
+  using sw::headless::Monkey;
+  sw::headless::MonkeyOptions m;
+  m.seed = seed;
+  m.events = events;
+  m.firstScene = options.firstScene;
+  if (!options.assetRoot.empty()) m.replayOptions.insert(m.replayOptions.end(), {"--assets", options.assetRoot.string()});
+  if (!options.configFile.empty()) m.replayOptions.insert(m.replayOptions.end(), {"--config", options.configFile.string()});
+  // A scene started on its own gets what its walkthrough sets before the first step.
+  const std::filesystem::path root = options.assetRoot.empty() ? sw::GameApp::defaultAssetRoot() : options.assetRoot;
+  std::string walk;
+  if (!options.firstScene.empty() && options.firstScene.find('/') == std::string::npos &&
+      readScript((root / "walkthroughs" / (options.firstScene + ".txt")).string(), walk))
+    m.setup = sw::headless::setupLines(walk);
+  using Ranks = sw::AvatarandLevelScript;
+  m.stored.push_back({"LevelAchieved", [](int v) { return v >= 1 && v <= Ranks::kTopLevel; }, "1 to 32"});
+  m.stored.push_back({"TargetLevel",
+                      [](int v) {
+                        for (const auto& r : Ranks::kRanks)
+                          if (r.reachedAt == v) return true;
+                        return false;
+                      },
+                      "a level of the rank table"});
+  Monkey monkey(m, [&](const sw::Trace::Sink& sink, const Monkey::Play& play, std::string& error) {
+    sw::headless::ScratchFolder data;
+    if (data.path().empty()) {
+      error = "cannot make a temporary data folder";
+      return false;
+    }
+    sw::AppOptions o = options;
+    o.dataDir = data.path();
+    sw::GameApp app(o);
+    app.engine().trace().setSink(sink);
+    if (!app.boot(error)) return false;
+    play(app.engine());
+    app.shutdown();
+    return true;
+  });
+  const auto r = monkey.run();
+  if (!r.error.empty()) return complain(r.error);
+  std::string scenes;
+  for (const auto& s : r.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
+  std::fprintf(stderr,
+               "monkey seed %llu: %d events, %lld steps in %.2f s (%.0f events/s), at most %d objects and %ld MB, "
+               "over %s%s\n",
+               static_cast<unsigned long long>(seed), r.eventsRun, r.steps, r.seconds,
+               r.seconds > 0 ? r.eventsRun / r.seconds : 0.0, r.peakObjects, r.peakResidentMb, scenes.c_str(),
+               r.quits ? ("; fresh starts after a quit: " + std::to_string(r.quits)).c_str() : "");
+  if (!r.failed) return 0;
+  std::fprintf(stderr, "monkey seed %llu: FAILED at event %d: %s\n", static_cast<unsigned long long>(seed),
+               r.failedAt, r.failure.detail.c_str());
+  const std::string text = monkey.script(r);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 1;
 }
 
 }  // namespace
@@ -84,8 +155,11 @@ int main(int argc, char** argv) {
   CLI::App cli{"Sunny Ward, a children's hospital game.\n"
                "  sunnyward                              play in a window\n"
                "  sunnyward --headless --script FILE     run a test script, JSON-lines trace on stdout\n"
-               "  sunnyward --walkthrough                play every stored walkthrough"};
-  bool listComponents = false, headless = false, walkthrough = false;
+               "  sunnyward --walkthrough                play every stored walkthrough\n"
+               "  sunnyward --monkey --seed S --events N random play, a shrunk script for a failure"};
+  bool listComponents = false, headless = false, walkthrough = false, monkey = false, isolated = false;
+  uint64_t seed = 1;
+  int events = 500;
   std::string script, scene, dataDir, config, assets, only, screenshot;
   sw::WindowOptions window;
   sw::sdl::ShotOptions shots;
@@ -98,6 +172,11 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "Asset folder (scenes/, prefabs/, walkthroughs/)");
   cli.add_flag("--walkthrough", walkthrough, "Run the stored walkthroughs");
   auto* onlyOpt = cli.add_option("--only", only, "With --walkthrough: only this scene's walkthrough");
+  auto* isolatedOpt =
+      cli.add_flag("--isolated", isolated, "With --walkthrough: each in a child process (a crash or hang stays in it)");
+  cli.add_flag("--monkey", monkey, "Play seeded random events, checking the game after each");
+  auto* seedOpt = cli.add_option("--seed", seed, "With --monkey: the seed of the events");
+  auto* eventsOpt = cli.add_option("--events", events, "With --monkey: how many events (default 500)");
   auto* widthOpt = cli.add_option("--width", window.width, "Window width in pixels");
   auto* heightOpt = cli.add_option("--height", window.height, "Window height in pixels");
   auto* shotOpt = cli.add_option("--screenshot", window.screenshot, "Write a PNG of the window, then quit");
@@ -126,6 +205,7 @@ int main(int argc, char** argv) {
   if (headless && script.empty()) return complain("--headless needs --script FILE");
   if (!headless && scriptOpt->count()) return complain("--script goes with --headless");
   if (onlyOpt->count() && !walkthrough) return complain("--only goes with --walkthrough");
+  if (isolatedOpt->count() && !walkthrough) return complain("--isolated goes with --walkthrough");
   if (walkthrough && sceneOpt->count()) return complain("a walkthrough starts in its own scene; --scene does not apply");
   if (shotsOpt->count() && !headless) return complain("--shots goes with --headless");
   if (everyOpt->count() && !shotsOpt->count()) return complain("--shots-every goes with --shots");
@@ -139,6 +219,12 @@ int main(int argc, char** argv) {
   if (atOpt->count() && !shotOpt->count()) return complain("--at goes with --screenshot");
   if (window.width <= 0 || window.height <= 0) return complain("the window needs a positive width and height");
 
+  if (monkey && (headless || walkthrough)) return complain("--monkey is a mode of its own");
+  if (!monkey && (seedOpt->count() || eventsOpt->count())) return complain("--seed and --events go with --monkey");
+  if (monkey && !dataDir.empty()) return complain("the monkey starts every game on a fresh data folder; --data-dir does not apply");
+  if (monkey && (windowFlags || shotsOpt->count())) return complain("--width, --height, --screenshot, --at, --verbose and --shots are for the window or a script");
+  if (monkey && (events < 1 || events > 1000000)) return complain("--events takes 1 to 1000000");
+
   sw::AppOptions options;
   options.assetRoot = assets;
   options.dataDir = dataDir;
@@ -150,6 +236,7 @@ int main(int argc, char** argv) {
     shots.height = window.height;
     return runHeadless(options, script, shotsOpt->count() ? &shots : nullptr);
   }
+  if (monkey) return runMonkey(options, seed, events);
 
   if (walkthrough) {
     sw::headless::WalkthroughOptions w;
@@ -163,6 +250,15 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) w.dataDir = fs::absolute(dataDir, ec);
     if (!config.empty()) w.configFile = fs::absolute(config, ec);
     w.only = only;
+    w.isolated = isolated;
+    w.inProcess = [](const sw::headless::WalkthroughGame& g, const std::function<void(const std::string&)>& onLine) {
+      sw::AppOptions o;
+      o.assetRoot = g.assetRoot;
+      o.dataDir = g.dataDir;
+      o.configFile = g.configFile;
+      o.firstScene = g.scene;
+      return runScript(o, g.script.string(), onLine, nullptr);
+    };
     return sw::headless::runWalkthroughs(w, std::cerr);
   }
 

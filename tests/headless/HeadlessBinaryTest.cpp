@@ -348,6 +348,10 @@ TEST_F(WalkthroughTest, EachMustEndInTheSceneItNames) {
   EXPECT_LT(second, extra);
   EXPECT_NE(r.err.find("walkthroughs: 2 passed, 1 failed"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty());
+  // The games run in this process unless asked otherwise; child processes report the same.
+  const GameRun isolated = walk({"--isolated"});
+  EXPECT_EQ(isolated.code, r.code);
+  EXPECT_EQ(isolated.err, r.err);
 
   r = walk({"--only", "Start"});
   EXPECT_EQ(r.code, 0) << r.err;

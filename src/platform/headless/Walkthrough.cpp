@@ -193,17 +193,10 @@ WalkthroughResult runWalkthrough(const WalkthroughOptions& o, const std::string&
     r.message = "its header names no exit scene (\"# exit: <Scene>\")";
     return r;
   }
-  std::vector<std::string> args = {o.binary.string(), "--headless",  "--script",        file.string(),
-                                   "--scene",         scene,         "--data-dir",      dataDir.string(),
-                                   "--assets",        o.assetRoot.string()};
   const fs::path config =
       h.config.empty() ? o.configFile : o.assetRoot / "walkthroughs" / "config" / (h.config + ".json");
-  if (!config.empty()) {
-    args.push_back("--config");
-    args.push_back(config.string());
-  }
   std::string scriptError;
-  const ChildRun run = runChild(args, o.timeoutSeconds, [&](const std::string& line) {
+  auto onLine = [&](const std::string& line) {
     r.tail.push_back(line);
     if (r.tail.size() > kTailLines) r.tail.erase(r.tail.begin());
     const auto j = nlohmann::json::parse(line, nullptr, false);
@@ -216,7 +209,19 @@ WalkthroughResult runWalkthrough(const WalkthroughOptions& o, const std::string&
       if (r.errors.size() < kMaxErrors) r.errors.push_back(j["text"].get<std::string>());
       if (j.contains("line")) scriptError = j["text"].get<std::string>();
     }
-  });
+  };
+  ChildRun run;
+  if (o.inProcess && !o.isolated) {
+    run.exitCode = o.inProcess(WalkthroughGame{file, scene, dataDir, o.assetRoot, config}, onLine);
+  } else {
+    std::vector<std::string> args = {o.binary.string(), "--headless", "--script", file.string(), "--scene", scene,
+                                     "--data-dir", dataDir.string(), "--assets", o.assetRoot.string()};
+    if (!config.empty()) {
+      args.push_back("--config");
+      args.push_back(config.string());
+    }
+    run = runChild(args, o.timeoutSeconds, onLine);
+  }
   if (!run.spawnError.empty()) {
     r.message = run.spawnError;
     return r;

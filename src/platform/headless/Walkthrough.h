@@ -6,10 +6,14 @@
 //   # exit: CharacterSelection
 //   # data: shared            (optional: keep the stored settings of earlier walkthroughs)
 //
-// Each walkthrough runs in a child process of the game binary in headless mode, exactly as a
-// player's run starts: its own data folder, settings file and first scene, and a crash or a
-// hang in one walkthrough cannot take the others with it.
+// Each walkthrough runs as a player's run starts: a fresh game with its own data folder,
+// settings file and first scene. With `inProcess` set (the game binary sets it) the games run
+// one after another in this process, which saves a process start each; without it, or with
+// `isolated`, each runs in a child process of the game binary in headless mode, so that a
+// crash or a hang in one cannot take the others with it (and a hang is stopped after
+// `timeoutSeconds`).
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,13 +31,29 @@ struct WalkthroughHeader {
 /// Reads the comment lines at the top of a walkthrough (up to its first command).
 WalkthroughHeader readWalkthroughHeader(std::string_view text);
 
+/// One headless game for a walkthrough: its script, first scene, data folder and settings
+/// file (empty: the default beside the assets).
+struct WalkthroughGame {
+  std::filesystem::path script;
+  std::string scene;
+  std::filesystem::path dataDir;
+  std::filesystem::path assetRoot;
+  std::filesystem::path configFile;
+};
+/// Plays it, handing each trace line to `onLine`; answers what the headless mode's exit code
+/// would be (0 ran to the end, 1 a command failed, 2 the script or the game could not start).
+using WalkthroughPlayer =
+    std::function<int(const WalkthroughGame& game, const std::function<void(const std::string&)>& onLine)>;
+
 struct WalkthroughOptions {
   std::filesystem::path binary;      // the game binary (run with --headless)
   std::filesystem::path assetRoot;   // holds scenes/ and walkthroughs/
   std::filesystem::path dataDir;     // for shared-data walkthroughs; empty: a temporary one
   std::filesystem::path configFile;  // passed on with --config when set
   std::string only;                  // run only the walkthrough of this scene
-  int timeoutSeconds = 600;          // a walkthrough running longer than this fails
+  int timeoutSeconds = 600;          // a walkthrough running longer than this fails (child processes)
+  WalkthroughPlayer inProcess;       // set: the games run in this process
+  bool isolated = false;             // child processes even when inProcess is set
 };
 
 struct WalkthroughResult {

@@ -18,6 +18,7 @@
 #include "platform/sdl/InputMapper.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/ProcessStats.h"
+#include "platform/sdl/SceneFade.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlAudio.h"
@@ -120,6 +121,7 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
   SceneRenderer scene(win.renderer, pictures, texts, log);
   InputMapper input(engine);
   DebugOverlay overlay;
+  SceneFade fade;
 
   // The first frame goes out before anything is loaded, so the window shows at once.
   scene.draw(engine, win.geometry(input, engine.scenes().portraitLayout()));
@@ -205,13 +207,16 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
       if (fixedClock && screenshotDue(engine, config.screenshotAt)) shotDue = true;
     }
     if (engine.services().quitRequested) break;
+    const double now = seconds(SDL_GetPerformanceCounter());
+    if (!fixedClock) fade.track(engine, now);
 
     // A frame that would look exactly like the one on screen is not drawn again: an idle
     // scene then costs next to nothing, whatever the renderer.
     const uint64_t look = scene.prepare(engine, vp);
-    if (look != shownLook || overlay.on()) redraw = true;
+    if (look != shownLook || overlay.on() || fade.wantsFrame(now)) redraw = true;
     if ((redraw && !win.hidden()) || shotDue) {
       scene.render();
+      fade.draw(win.renderer, vp, now);
       overlay.draw(win.renderer, engine, vp, texts);
       if (shotDue) {
         shotTaken = true;
