@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
   const bool pictureSize = shotsOpt->count() && !shotOpt->count() && !atOpt->count() && !verboseOpt->count();
   if ((headless || walkthrough) && windowFlags && !pictureSize)
     return complain("--width, --height, --screenshot, --at and --verbose are for the window");
-  if ((headless || walkthrough) && recordOpt->count()) return complain("--record is for the window");
+  if ((headless || walkthrough || monkey) && recordOpt->count()) return complain("--record is for the window");
   if (recordOpt->count() && window.record.empty()) return complain("--record needs a file name");
   if (atOpt->count() && !shotOpt->count()) return complain("--at goes with --screenshot");
   if (window.width <= 0 || window.height <= 0) return complain("the window needs a positive width and height");

@@ -360,6 +360,7 @@ TEST(WindowRecord, TheCommandLineRefusesWhatCannotBeRecorded) {
   const Case cases[] = {
       {"--headless --script session.txt --record out.txt", 2, "--record is for the window"},
       {"--walkthrough --record out.txt", 2, "--record is for the window"},
+      {"--monkey --record out.txt", 2, "--record is for the window"},
       {"--record ''", 2, "--record needs a file name"},
       // Refused before the window opens, so this needs no display.
       {"--data-dir /nonexistent-unused --record /nonexistent-folder/out.txt", 1, "cannot write the recording"},
