@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Bindings.h"
 #include "../support/ToolWorld.h"
 #include "effects/DeadBeeAnim.h"
 #include "effects/ScaleTo.h"
@@ -228,12 +229,8 @@ class Bindings : public ::testing::TestWithParam<BindingCase> {};
 
 TEST_P(Bindings, FieldsInOrderAndMethodsByName) {
   const BindingCase& c = GetParam();
-  const ClassInfo* info = Registry::instance().find(c.name);
-  ASSERT_NE(info, nullptr) << "registered";
-  std::vector<std::string> fields;
-  for (const FieldInfo& f : info->fields) fields.push_back(f.name);
-  EXPECT_EQ(fields, c.fields);
-  for (const std::string& m : c.methods) EXPECT_NE(info->method(m), nullptr) << m;
+  const ClassInfo* info = sw::testing::expectBinding(c.name, c.fields, c.methods);
+  ASSERT_NE(info, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Bindings.h"
 #include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
@@ -488,12 +489,8 @@ class BindingTest : public BoneFixingTest, public ::testing::WithParamInterface<
 
 TEST_P(BindingTest, FieldsAndMethodsAreThereByName) {
   const BindingCase& c = GetParam();
-  const ClassInfo* info = Registry::instance().find(c.name);
-  ASSERT_NE(info, nullptr) << "registered";
-  std::vector<std::string> fields;
-  for (const FieldInfo& f : info->fields) fields.push_back(f.name);
-  EXPECT_EQ(fields, c.fields);
-  for (const std::string& m : c.methods) EXPECT_NE(info->method(m), nullptr) << m;
+  const ClassInfo* info = sw::testing::expectBinding(c.name, c.fields, c.methods);
+  ASSERT_NE(info, nullptr);
 
   // The pointer reference read from scene data lands on the tool the scene names.
   build();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Bindings.h"
 #include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
@@ -324,12 +325,8 @@ class BoneOpenerBinding : public BoneOpenersTest, public ::testing::WithParamInt
 
 TEST_P(BoneOpenerBinding, FieldsAndStepsAreThereByName) {
   const BindingCase& c = GetParam();
-  const ClassInfo* info = Registry::instance().find(nameOf(c.kind));
-  ASSERT_NE(info, nullptr) << "registered";
-  std::vector<std::string> fields;
-  for (const FieldInfo& f : info->fields) fields.push_back(f.name);
-  EXPECT_EQ(fields, c.fields);
-  for (const std::string& m : c.methods) EXPECT_NE(info->method(m), nullptr) << m;
+  const ClassInfo* info = sw::testing::expectBinding(nameOf(c.kind), c.fields, c.methods);
+  ASSERT_NE(info, nullptr);
 
   // A pointer reference read from scene data is the one the pick-up shows.
   build(c.kind);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/Bindings.h"
 #include "../support/ToolWorld.h"
 #include "ToolChainProbes.h"
 #include "effects/ScaleTo.h"
@@ -529,12 +530,8 @@ class TubeAndDropperBinding : public ::testing::TestWithParam<BindingCase> {};
 
 TEST_P(TubeAndDropperBinding, FieldsInOrderAndMethodsByName) {
   const BindingCase& c = GetParam();
-  const ClassInfo* info = Registry::instance().find(c.name);
-  ASSERT_NE(info, nullptr) << "registered";
-  std::vector<std::string> fields;
-  for (const FieldInfo& f : info->fields) fields.push_back(f.name);
-  EXPECT_EQ(fields, c.fields);
-  for (const std::string& m : c.methods) EXPECT_NE(info->method(m), nullptr) << m;
+  const ClassInfo* info = sw::testing::expectBinding(c.name, c.fields, c.methods);
+  ASSERT_NE(info, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
