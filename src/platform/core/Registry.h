@@ -59,6 +59,7 @@ struct ClassInfo {
   std::vector<FieldInfo> fields;  // declaration order
   StringMap<MethodInfo> methods;
   StringMap<RoutineInfo> routines;
+  ClassKinship kinship;  // what getComponent<T> has learnt about this class
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const {
