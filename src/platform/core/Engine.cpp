@@ -82,7 +82,8 @@ Component& Engine::addComponent(GameObject& object, const ClassInfo& cls, bool a
   c.kinship_ = &cls.kinship;
   ++structureVersion_;
   object.components_.push_back(&c);
-  updateOrder_.push_back(c.id_);
+  if (cls.updates) updateOrder_.push_back(c.id_);
+  if (cls.drawsGUI) guiOrder_.push_back(c.id_);
   if (awaken) awakenComponent(c);
   return c;
 }
@@ -405,9 +406,9 @@ void Engine::runRoutines() {
 }
 
 void Engine::runGUI() {
-  const size_t n = updateOrder_.size();
+  const size_t n = guiOrder_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = component(updateOrder_[i]);
+    Component* c = component(guiOrder_[i]);
     if (c && c->started_ && c->enabledState_) guarded(c, "OnGUI", [&] { c->onGUI(); });
   }
 }
@@ -417,6 +418,7 @@ void Engine::freeDestroyed() {
   std::erase_if(routines_, [&](const RoutineEntry& r) { return component(r.component) == nullptr; });
   std::erase_if(invokes_, [&](const Invoke& i) { return component(i.component) == nullptr; });
   std::erase_if(updateOrder_, [&](SlotId id) { return component(id) == nullptr; });
+  std::erase_if(guiOrder_, [&](SlotId id) { return component(id) == nullptr; });
   for (auto& o : doomedObjects_) freeObjects_.push_back(o->id_.index);
   for (auto& c : doomedComponents_) freeComponents_.push_back(c->id_.index);
   doomedComponents_.clear();

@@ -189,7 +189,9 @@ class Engine {
   std::vector<ComponentSlot> components_;
   std::vector<uint32_t> freeComponents_;
   std::vector<SlotId> roots_;
-  std::vector<SlotId> updateOrder_;  // components in creation order
+  // Components in creation order, of the classes that have an update / an onGUI.
+  std::vector<SlotId> updateOrder_;
+  std::vector<SlotId> guiOrder_;
   std::vector<SlotId> pendingStart_;
   std::vector<std::unique_ptr<GameObject>> doomedObjects_;
   std::vector<std::unique_ptr<Component>> doomedComponents_;
