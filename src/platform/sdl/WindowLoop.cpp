@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/DebugOverlay.h"
+#include "platform/sdl/DeferredAudio.h"
 #include "platform/sdl/GameRenderer.h"
 #include "platform/sdl/InputMapper.h"
 #include "platform/sdl/PictureCache.h"
@@ -21,7 +22,6 @@
 #include "platform/sdl/SceneFade.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Screenshot.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SessionRecorder.h"
 #include "platform/sdl/TextCache.h"
 
@@ -128,10 +128,13 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
   SDL_RenderPresent(win.renderer);
   const double firstFrameMs = msSinceProcessStart();
 
-  if (auto audio = SdlAudio::open(engine, error)) {
-    if (hooks.installAudio) hooks.installAudio(std::move(audio));
-  } else {
-    engine.log("sound: no sound device (" + error + "); the game runs silently");
+  // The sound device opens after the first scene frame: looking for one can take longer
+  // than everything else the start does.
+  DeferredAudio* audio = nullptr;
+  if (hooks.installAudio) {
+    auto deferred = std::make_unique<DeferredAudio>(engine);
+    audio = deferred.get();
+    hooks.installAudio(std::move(deferred));
   }
 
   if (hooks.boot && !hooks.boot(error)) {
@@ -242,6 +245,8 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
         engine.log(line);
       }
     }
+    // A window that starts minimised shows no scene frame yet; its sound need not wait.
+    if (audio && !audio->opened() && (!firstSceneFrame || win.hidden())) audio->openDevice();
 
     // Vsync paces the loop where the display has it; elsewhere (a minimised window, Xvfb)
     // the loop sleeps until the next frame is due, waking early for input.
