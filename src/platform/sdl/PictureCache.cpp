@@ -12,6 +12,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/sdl/SvgPicture.h"
+
 namespace sw::sdl {
 
 namespace fs = std::filesystem;
@@ -63,12 +65,8 @@ void PictureCache::setFolder(const fs::path& artFolder) {
 }
 
 SDL_Texture* PictureCache::loadFile(const fs::path& file, int& w, int& h, std::string& error) {
-  SDL_Surface* surface = IMG_Load(file.string().c_str());
-  if (!surface) {
-    error = IMG_GetError();
-    return nullptr;
-  }
-  return toTexture(surface, w, h, error);
+  SDL_Surface* surface = decodePicture(file, error);
+  return surface ? toTexture(surface, w, h, error) : nullptr;
 }
 
 SDL_Texture* PictureCache::toTexture(SDL_Surface* surface, int& w, int& h, std::string& error) {
@@ -158,9 +156,10 @@ void PictureCache::prefetch(const std::vector<const std::string*>& names) {
   for (size_t first = 0; first < jobs.size(); first += width) {
     const size_t end = std::min(jobs.size(), first + width);
     for (size_t i = first; i < end; ++i)
-      jobs[i].decoded = std::async(std::launch::async, [file = jobs[i].file->string()] {
-        SDL_Surface* s = IMG_Load(file.c_str());
-        auto result = std::make_pair(s, s ? std::string() : std::string(IMG_GetError()));
+      jobs[i].decoded = std::async(std::launch::async, [file = *jobs[i].file] {
+        std::string error;
+        SDL_Surface* s = decodePicture(file, error);
+        auto result = std::make_pair(s, error);
         SDL_TLSCleanup();  // SDL keeps the error text per thread and frees it only for its own threads
         return result;
       });
