@@ -90,7 +90,7 @@ const Picture& PictureCache::placeholder() {
     std::string error;
     int w = 0, h = 0;
     if (SDL_Texture* tex = loadFile(it->second, w, h, error)) {
-      placeholder_ = {tex, w, h, true};
+      placeholder_ = {tex, w, h, true, ++loads_};
       return placeholder_;
     }
     log_("picture: cannot read the placeholder picture: " + error);
@@ -115,16 +115,31 @@ const Picture& PictureCache::placeholder() {
     }
   }
   placeholder_.missing = true;
+  placeholder_.serial = ++loads_;
   return placeholder_;
 }
 
 const Picture& PictureCache::remember(const std::string& name, SDL_Texture* texture, int w, int h,
                                       const std::string& why) {
-  if (texture) return loaded_.emplace(name, Picture{texture, w, h, false}).first->second;
+  if (texture) return loaded_.emplace(name, Picture{texture, w, h, false, ++loads_}).first->second;
   // Remembered as missing, so the folder is not searched and the line not logged again.
   loaded_.emplace(name, Picture{nullptr, 0, 0, true});
   log_("picture: " + why + "; drawing the placeholder");
   return placeholder();
+}
+
+int PictureCache::release(const std::unordered_set<std::string_view>& inUse) {
+  int freed = 0;
+  for (auto it = loaded_.begin(); it != loaded_.end();) {
+    if (!it->second.missing && !inUse.count(it->first)) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = loaded_.erase(it);
+      ++freed;
+    } else {
+      ++it;
+    }
+  }
+  return freed;
 }
 
 const Picture& PictureCache::get(const std::string& name) {
