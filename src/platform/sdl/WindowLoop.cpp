@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <malloc.h>
 #include <string>
 
 #include <SDL.h>
@@ -99,6 +100,12 @@ bool screenshotDue(const Engine& engine, double at) {
 }
 
 int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
+#ifdef __GLIBC__
+  // Picture pixels (megabytes each) then live in their own mappings, and a freed scene's go
+  // back to the system. Left to itself glibc raises the threshold past the size of every
+  // buffer freed, and the next scene's pictures land in heaps that never shrink.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   Window win;
   std::string error;
   std::unique_ptr<SessionRecorder> recorder;
