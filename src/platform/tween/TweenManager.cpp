@@ -84,6 +84,7 @@ bool TweenManager::start(GameObject& o, const TweenRequest& r) {
     removeAt(slot - 1);
   }
   Tween t;
+  t.obj = engine_.object(id);
   t.object = id;
   t.delay = r.delay;
   t.duration = r.duration;
@@ -171,7 +172,7 @@ void TweenManager::update(float dt) {
   for (size_t i = 0; i < tweens_.size(); ++i) {
     Tween& t = tweens_[i];
     if (t.paused) continue;
-    GameObject* o = engine_.object(t.object);
+    GameObject* o = t.obj;
     if (!o) {
       finished_.push_back(i);
       continue;

@@ -73,6 +73,9 @@ class TweenManager {
   // What the step reads and writes, kept small so that a pass over many tweens stays in
   // cache; the request itself (callback name included) lives in `requests_` at the same index.
   struct Tween {
+    // Null when the object was already destroyed at the start. A live object's tweens are
+    // dropped before it is freed, so a tween never outlives its object.
+    GameObject* obj = nullptr;
     SlotId object;
     double elapsed = 0;  // seconds since the start, delay included; double so long tweens end on their step
     Vec3 from;           // captured when the delay has passed
