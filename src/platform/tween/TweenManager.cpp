@@ -36,6 +36,33 @@ float eased(Ease e, float t) {
   return t <= 0 ? 0 : t >= 1 ? 1 : t;
 }
 
+// Writes the value at `progress` (eased) of a tween from `from` to `target`.
+void apply(GameObject& o, TweenKind kind, bool local, uint8_t axes, const Vec3& from, const Vec3& target,
+           float progress) {
+  // An axis the tween does not set keeps the object's current value; when it sets all three
+  // there is nothing to read (a world read walks the parent chain).
+  Vec3 v;
+  if ((axes & AxisAll) == AxisAll) {
+    // The end is the target itself, not a rounding away from it.
+    v = progress >= 1 ? target : from + (target - from) * progress;
+  } else {
+    v = current(o, kind, local);
+    for (int a = 0; a < 3; ++a)
+      if (axes & (1 << a))
+        axis(v, a) = progress >= 1 ? axis(target, a) : axis(from, a) + (axis(target, a) - axis(from, a)) * progress;
+  }
+  if (isMove(kind)) {
+    if (local) o.setLocalPosition(v);
+    else o.setPosition(v);
+  } else if (isScale(kind)) {
+    o.setLocalScale(v);
+  } else if (local) {
+    o.setLocalRotation(Quat::fromEulerDeg(v));
+  } else {
+    o.setRotation(Quat::fromEulerDeg(v));
+  }
+}
+
 }  // namespace
 
 TweenRequest linearTween(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
@@ -147,26 +174,6 @@ void TweenManager::begin(GameObject& o, Tween& t, const TweenRequest& r) const {
   }
 }
 
-void TweenManager::apply(GameObject& o, const Tween& t, float progress) const {
-  // An axis the tween does not set keeps the object's current value; when it sets all three
-  // there is nothing to read (a world read walks the parent chain).
-  Vec3 v;
-  if ((t.axes & AxisAll) != AxisAll) v = current(o, t.kind, t.local);
-  for (int a = 0; a < 3; ++a)
-    if (t.axes & (1 << a))  // the end is the target itself, not a rounding away from it
-      axis(v, a) = progress >= 1 ? axis(t.target, a) : axis(t.from, a) + (axis(t.target, a) - axis(t.from, a)) * progress;
-  if (isMove(t.kind)) {
-    if (t.local) o.setLocalPosition(v);
-    else o.setPosition(v);
-  } else if (isScale(t.kind)) {
-    o.setLocalScale(v);
-  } else if (t.local) {
-    o.setLocalRotation(Quat::fromEulerDeg(v));
-  } else {
-    o.setRotation(Quat::fromEulerDeg(v));
-  }
-}
-
 void TweenManager::update(float dt) {
   finished_.clear();
   for (size_t i = 0; i < tweens_.size(); ++i) {
@@ -184,32 +191,27 @@ void TweenManager::update(float dt) {
     // The end counts as reached within the clock's tolerance: a 1 s tween ends on step 60.
     const bool atEnd = t.duration <= 0 || run + 1e-5 >= t.duration;
     const float p = atEnd && t.loop == LoopMode::None ? 1.0f : static_cast<float>(run / t.duration);
+    float progress = 1;
     switch (t.loop) {
       case LoopMode::None:
-        if (p >= 1) {
-          apply(*o, t, 1);
-          finished_.push_back(i);
-        } else {
-          apply(*o, t, eased(t.ease, p));
-        }
+        if (p >= 1) finished_.push_back(i);
+        else progress = eased(t.ease, p);
         break;
       case LoopMode::Loop: {
         const float f = t.duration > 0 ? p - std::floor(p) : 1.0f;
-        apply(*o, t, eased(t.ease, f));
+        progress = eased(t.ease, f);
         break;
       }
       case LoopMode::PingPong: {
-        if (t.duration <= 0) {
-          apply(*o, t, 1);
-          break;
-        }
+        if (t.duration <= 0) break;
         const float cycle = std::floor(p);
         const float f = p - cycle;
         t.forward = std::fmod(cycle, 2.0f) < 1;
-        apply(*o, t, eased(t.ease, t.forward ? f : 1 - f));
+        progress = eased(t.ease, t.forward ? f : 1 - f);
         break;
       }
     }
+    apply(*o, t.kind, t.local, t.axes, t.from, t.target, progress);
   }
   if (finished_.empty()) return;
   // Callbacks run after the finished tweens are gone, so that a callback may start a new

@@ -94,7 +94,6 @@ class TweenManager {
   /// Index + 1 of the object's tween of that kind, 0 when it has none.
   uint32_t slotOf(SlotId object, TweenKind kind) const;
   void removeAt(size_t i);
-  void apply(GameObject& o, const Tween& t, float progress) const;
   void begin(GameObject& o, Tween& t, const TweenRequest& r) const;
 
   Engine& engine_;
