@@ -616,6 +616,34 @@ TEST_F(TweenBookkeeping, ATweenStartedOnAnObjectAlreadyDestroyedIsDroppedWithout
   EXPECT_EQ(next.position().x, 4);
 }
 
+TEST_F(TweenBookkeeping, ATweenLeftOnADestroyedObjectDoesNotTakeTheSlotOfItsSuccessor) {
+  GameObject& f0 = logged("F0");
+  GameObject& f1 = logged("F1");
+  GameObject& gone = object("Gone");
+  const uint32_t index = gone.id().index;
+  auto& t = engine.tweens();
+  t.start(f0, move(f0));
+  t.start(f1, move(f1));
+  engine.destroy(gone);
+  t.start(gone, move(f0));
+  t.pause(gone, TweenKind::MoveTo);  // paused: it stays in the list after its object is freed
+  engine.step();
+  GameObject& next = logged("Next");
+  ASSERT_EQ(next.id().index, index) << "the freed object slot is used again";
+  t.start(next, move(next));
+  t.stop(f1, TweenKind::MoveTo);  // Next's tween moves into F1's place
+  t.stop(f0, TweenKind::MoveTo);  // the left-over tween moves into F0's place
+  EXPECT_EQ(count(next, TweenKind::MoveTo), 1);
+  t.pause(next, TweenKind::MoveTo);
+  steps(40);
+  EXPECT_TRUE(log.empty()) << "Next's own tween was paused";
+  t.resume(next, TweenKind::MoveTo);
+  steps(30);
+  EXPECT_EQ(log, std::vector<std::string>{"Next"});
+  EXPECT_EQ(next.position().x, 4);
+  EXPECT_EQ(count(next, TweenKind::MoveTo), 0);
+}
+
 TEST_F(TweenBookkeeping, DestroyingAnObjectDropsItsPausedAndDelayedTweensAndLeavesTheOthers) {
   GameObject& gone = logged("Gone");
   GameObject& stays = logged("Stays");

@@ -156,7 +156,10 @@ void TweenManager::removeAt(size_t i) {
   if (i != last) {
     tweens_[i] = tweens_[last];
     requests_[i] = std::move(requests_[last]);
-    slots_[tweens_[i].object.index][static_cast<size_t>(tweens_[i].kind)] = static_cast<uint32_t>(i + 1);
+    // Only a slot that still names the moved tween follows it: a tween left over from a
+    // destroyed object must not take the slot of a newer object at the same index.
+    uint32_t& moved = slots_[tweens_[i].object.index][static_cast<size_t>(tweens_[i].kind)];
+    if (moved == last + 1) moved = static_cast<uint32_t>(i + 1);
   }
   tweens_.pop_back();
   requests_.pop_back();
