@@ -1,7 +1,10 @@
-// Tween update cost, ours against tweeny on the same work in the same binary: 10,000 running
-// move tweens (x, y and z) advanced by one 1/60 s step.
-// Targets: ours at most 1.0x tweeny's time per tween, and no heap allocation per step.
+// Tween update cost, ours against tweeny on the same work in the same binary: 10,000 and
+// 65,536 running move tweens (x, y and z) on root objects, advanced by one 1/60 s step.
+// Targets: ours at most 1.0x tweeny's time per tween at 10k; at 64k at most 10 ns per tween
+// and at most 0.35x tweeny's time in the same run; no heap allocation per step.
 // "per_tween" is the time per tween per step; "allocs/step" counts operator new calls.
+// Run with --benchmark_repetitions and compare the cases of one run only (the machine is
+// shared): the ratio is ours / tweeny at the same count and ease.
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
@@ -17,7 +20,6 @@
 
 namespace {
 
-constexpr int kTweens = 10000;
 // Long enough that no tween ends however many steps the benchmark takes.
 constexpr float kSeconds = 100000;
 constexpr uint32_t kMillis = 100000000;
@@ -26,14 +28,15 @@ sw::Vec3 startOf(int i) { return {float(i % 100) * 0.1f, float(i / 100) * 0.1f, 
 sw::Vec3 targetOf(int i) { return {-float(i % 37), float(i % 53), 1}; }
 
 void report(benchmark::State& state, long long allocations) {
-  state.counters["per_tween"] =
-      benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_tween"] = benchmark::Counter(double(state.range(0)),
+                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs/step"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 
 void BM_TweenManager(benchmark::State& state, sw::Ease ease) {
+  const int n = static_cast<int>(state.range(0));
   sw::Engine engine;
-  for (int i = 0; i < kTweens; ++i) {
+  for (int i = 0; i < n; ++i) {
     sw::GameObject& o = engine.createObject("Mover");
     o.setPosition(startOf(i));
     sw::TweenRequest r;
@@ -48,19 +51,20 @@ void BM_TweenManager(benchmark::State& state, sw::Ease ease) {
   const long long before = gAllocations;
   for (auto _ : state) engine.tweens().update(dt);
   report(state, gAllocations - before);
-  if (engine.tweens().size() != static_cast<size_t>(kTweens)) state.SkipWithError("tweens ended early");
+  if (engine.tweens().size() != static_cast<size_t>(n)) state.SkipWithError("tweens ended early");
 }
 
 // tweeny computes the values; writing them somewhere is the least any game would do.
 template <class Easing>
 void BM_Tweeny(benchmark::State& state, Easing easing) {
+  const int n = static_cast<int>(state.range(0));
   std::vector<tweeny::tween<float, float, float>> tweens;
-  tweens.reserve(kTweens);
-  for (int i = 0; i < kTweens; ++i) {
+  tweens.reserve(n);
+  for (int i = 0; i < n; ++i) {
     const sw::Vec3 a = startOf(i), b = targetOf(i);
     tweens.push_back(tweeny::from(a.x, a.y, a.z).to(b.x, b.y, b.z).during(kMillis).via(easing, easing, easing));
   }
-  std::vector<sw::Vec3> out(kTweens);
+  std::vector<sw::Vec3> out(n);
   const long long before = gAllocations;
   for (auto _ : state) {
     for (size_t i = 0; i < tweens.size(); ++i) {
@@ -76,11 +80,12 @@ void BM_Tweeny(benchmark::State& state, Easing easing) {
 // The like-for-like form: tweeny's values written into scene objects, as our manager does.
 template <class Easing>
 void BM_TweenyIntoObjects(benchmark::State& state, Easing easing) {
+  const int n = static_cast<int>(state.range(0));
   sw::Engine engine;
   std::vector<tweeny::tween<float, float, float>> tweens;
   std::vector<sw::GameObject*> objects;
-  tweens.reserve(kTweens);
-  for (int i = 0; i < kTweens; ++i) {
+  tweens.reserve(n);
+  for (int i = 0; i < n; ++i) {
     const sw::Vec3 a = startOf(i), b = targetOf(i);
     sw::GameObject& o = engine.createObject("Mover");
     o.setPosition(a);
@@ -98,12 +103,14 @@ void BM_TweenyIntoObjects(benchmark::State& state, Easing easing) {
   report(state, gAllocations - before);
 }
 
-BENCHMARK_CAPTURE(BM_TweenManager, linear, sw::Ease::Linear);
-BENCHMARK_CAPTURE(BM_Tweeny, linear, tweeny::easing::linear);
-BENCHMARK_CAPTURE(BM_TweenyIntoObjects, linear, tweeny::easing::linear);
-BENCHMARK_CAPTURE(BM_TweenManager, easeOutExpo, sw::Ease::EaseOutExpo);
-BENCHMARK_CAPTURE(BM_Tweeny, easeOutExpo, tweeny::easing::exponentialOut);
-BENCHMARK_CAPTURE(BM_TweenyIntoObjects, easeOutExpo, tweeny::easing::exponentialOut);
+// Each count's cases sit next to each other, so a run compares them under the same load.
+#define SW_TWEEN_CASES(ease, ours, theirs)                                  \
+  BENCHMARK_CAPTURE(BM_TweenManager, ease, ours)->Arg(10000)->Arg(65536);   \
+  BENCHMARK_CAPTURE(BM_Tweeny, ease, theirs)->Arg(10000)->Arg(65536);       \
+  BENCHMARK_CAPTURE(BM_TweenyIntoObjects, ease, theirs)->Arg(10000)->Arg(65536)
+
+SW_TWEEN_CASES(linear, sw::Ease::Linear, tweeny::easing::linear);
+SW_TWEEN_CASES(easeOutExpo, sw::Ease::EaseOutExpo, tweeny::easing::exponentialOut);
 
 }  // namespace
 

@@ -385,6 +385,7 @@ struct SpaceCase {
   bool moveParentMidway;  // the parent moves by (5, 0, 0) half way through
   Vec3 world;             // expected end, world (for rotations: z degrees in .z)
   Vec3 localValue;        // expected end, local
+  uint8_t axes = 0;       // 0: z for rotations, x and y for moves
 };
 void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }
 
@@ -397,7 +398,9 @@ TEST_P(TweenSpace, WorldTweensHitWorldTargetsLocalTweensLocalOnes) {
   parent.setLocalScale({2, 2, 1});
   parent.setLocalRotation(Quat::fromZDeg(c.kind == TweenKind::RotateTo ? 30 : 0));
   GameObject& child = engine.createObject("Child", &parent);
-  TweenRequest r = linear(c.kind, c.value, 1, c.kind == TweenKind::RotateTo ? AxisZ : AxisXY);
+  const uint8_t byKind = c.kind == TweenKind::RotateTo ? AxisZ : AxisXY;
+  const uint8_t axes = c.axes ? c.axes : byKind;
+  TweenRequest r = linear(c.kind, c.value, 1, axes);
   r.local = c.local;
   engine.tweens().start(child, r);
   steps(30);
@@ -423,7 +426,16 @@ INSTANTIATE_TEST_SUITE_P(
         SpaceCase{"LocalMoveWhileParentMoves", TweenKind::MoveTo, true, {1, 2, 0}, true, {17, 4, 0}, {1, 2, 0}},
         SpaceCase{"WorldMoveBy", TweenKind::MoveBy, false, {1, 2, 0}, false, {11, 2, 0}, {0.5f, 1, 0}},
         SpaceCase{"WorldRotate", TweenKind::RotateTo, false, {0, 0, 90}, false, {0, 0, 90}, {0, 0, 60}},
-        SpaceCase{"LocalRotate", TweenKind::RotateTo, true, {0, 0, 90}, false, {0, 0, 120}, {0, 0, 90}}),
+        SpaceCase{"LocalRotate", TweenKind::RotateTo, true, {0, 0, 90}, false, {0, 0, 120}, {0, 0, 90}},
+        // Every axis tweened: nothing of the object's current value is kept.
+        SpaceCase{"WorldMoveAllAxesWhileParentMoves", TweenKind::MoveTo, false, {1, 2, 0}, true, {1, 2, 0},
+                  {-7, 1, 0}, AxisAll},
+        SpaceCase{"LocalMoveAllAxesWhileParentMoves", TweenKind::MoveTo, true, {1, 2, 0}, true, {17, 4, 0},
+                  {1, 2, 0}, AxisAll},
+        SpaceCase{"WorldMoveByAllAxes", TweenKind::MoveBy, false, {1, 2, 0}, false, {11, 2, 0}, {0.5f, 1, 0},
+                  AxisAll},
+        SpaceCase{"WorldRotateAllAxes", TweenKind::RotateTo, false, {0, 0, 90}, false, {0, 0, 90}, {0, 0, 60},
+                  AxisAll}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- callbacks -----------------------------------------------------------------------------------
@@ -470,6 +482,188 @@ TEST_F(EngineTweens, CallbackMayStartTheSameTweenAgain) {
   EXPECT_EQ(listener(o).done, 4);
   EXPECT_EQ(count(o, TweenKind::MoveBy), 0);
 }
+
+// --- bookkeeping: order, removal, objects that go -------------------------------------------------
+
+// Notes its object's name in a shared log when called back; Kill destroys `victim` first.
+class TwLog : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  GameObject* victim = nullptr;
+  void Done() { log->push_back(gameObject().name()); }
+  void Kill() {
+    Done();
+    if (victim) engine().destroy(*victim);
+  }
+  static void bind(Binder<TwLog>& b) {
+    b.method("Done", &TwLog::Done);
+    b.method("Kill", &TwLog::Kill);
+  }
+};
+SW_REGISTER_COMPONENT(TwLog);
+
+// Destroys its own object in its update and then starts a tween on it, as a tool that throws
+// itself away and still asks for its fly-out does.
+class TwThrowAway : public Component {
+ public:
+  GameObject* controller = nullptr;
+  bool done = false;
+  void update() override {
+    if (done) return;
+    done = true;
+    engine().destroy(gameObject());
+    TweenRequest r = linearTween(TweenKind::MoveTo, {5, 5, 5}, AxisAll, 0.1f);
+    engine().tweens().start(gameObject(), sw::withCallback(r, *controller, "Done"));
+  }
+  static void bind(Binder<TwThrowAway>&) {}
+};
+SW_REGISTER_COMPONENT(TwThrowAway);
+
+class TweenBookkeeping : public EngineTweens {
+ protected:
+  std::vector<std::string> log;
+  GameObject& logged(const std::string& name) {
+    GameObject& o = object(name);
+    engine.addComponent<TwLog>(o).log = &log;
+    return o;
+  }
+  TweenRequest move(GameObject& callbackTo, const char* method = "Done", float x = 4) {
+    return withCallback(linear(TweenKind::MoveTo, {x, 0, 0}, 0.5f, AxisX), callbackTo, method);
+  }
+};
+
+TEST_F(TweenBookkeeping, CallbacksOfOneStepFollowTheOrderThatStopsAndReplacementsLeave) {
+  GameObject& w = logged("W");
+  GameObject& x = logged("X");
+  GameObject& y = logged("Y");
+  GameObject& z = logged("Z");
+  auto& t = engine.tweens();
+  for (GameObject* o : {&w, &x, &y, &z}) t.start(*o, move(*o));
+  // Replacing W's tween takes it out (the last one, Z's, fills its place) and adds the new one
+  // at the end; stopping X's then moves W's into X's place.
+  ASSERT_TRUE(t.start(w, move(w, "Done", 5)));
+  t.stop(x, TweenKind::MoveTo);
+  EXPECT_EQ(count(x, TweenKind::MoveTo), 0);
+  for (GameObject* o : {&w, &y, &z}) EXPECT_EQ(count(*o, TweenKind::MoveTo), 1) << o->name();
+  steps(29);
+  EXPECT_TRUE(log.empty());
+  steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Z", "W", "Y"}));
+  EXPECT_EQ(w.position().x, 5) << "the replacement's value";
+  EXPECT_EQ(x.position().x, 0) << "stopped before its first step";
+  EXPECT_EQ(y.position().x, 4);
+  EXPECT_EQ(z.position().x, 4);
+  EXPECT_EQ(t.size(), 0u);
+}
+
+TEST_F(TweenBookkeeping, PauseStopAndCountFindTheRightTweenAfterOthersMoved) {
+  std::vector<GameObject*> objects;
+  for (const char* name : {"A", "B", "C", "D", "E"}) objects.push_back(&logged(name));
+  auto& t = engine.tweens();
+  for (GameObject* o : objects) {
+    t.start(*o, move(*o));
+    t.start(*o, linear(TweenKind::ScaleTo, {2, 2, 1}, 0.25f, AxisXY));  // ends first, at step 15
+  }
+  steps(15);  // every scale ended: the moves were shuffled by the removals
+  t.pause(*objects[1], TweenKind::MoveTo);
+  t.stop(*objects[3], TweenKind::MoveTo);
+  steps(15);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "E", "C"}));
+  EXPECT_EQ(count(*objects[1], TweenKind::MoveTo), 1);
+  EXPECT_EQ(objects[1]->position().x, 2) << "held half way";
+  EXPECT_EQ(objects[3]->position().x, 2) << "stopped half way";
+  t.resume(*objects[1], TweenKind::MoveTo);
+  steps(15);
+  EXPECT_EQ(log.back(), "B");
+  EXPECT_EQ(objects[1]->position().x, 4);
+  EXPECT_EQ(t.size(), 0u);
+}
+
+TEST_F(TweenBookkeeping, ACallbackDestroyingALaterTargetDropsOnlyThatCall) {
+  GameObject& first = logged("First");
+  GameObject& second = logged("Second");
+  GameObject& third = logged("Third");
+  first.getComponent<TwLog>()->victim = &second;
+  engine.tweens().start(first, move(first, "Kill"));
+  engine.tweens().start(second, move(second));
+  engine.tweens().start(third, move(third));
+  steps(30);
+  EXPECT_EQ(log, (std::vector<std::string>{"First", "Third"}));
+  EXPECT_EQ(engine.tweens().size(), 0u);
+}
+
+TEST_F(TweenBookkeeping, ATweenStartedOnAnObjectAlreadyDestroyedIsDroppedWithoutCallback) {
+  GameObject& controller = logged("Controller");
+  // In a component's update: the object is destroyed and tweened in the same step.
+  GameObject& thrown = object("Thrown", {1, 1, 1});
+  engine.addComponent<TwThrowAway>(thrown).controller = &controller;
+  // Outside a step: destroyed first, tweened before the next step frees it.
+  GameObject& dropped = object("Dropped", {1, 1, 1});
+  engine.destroy(dropped);
+  engine.tweens().start(dropped, move(controller));
+  engine.step();
+  EXPECT_EQ(engine.tweens().size(), 0u);
+  steps(40);
+  EXPECT_TRUE(log.empty());
+  // The freed slots are used again by new objects, which start with no tweens of their own.
+  GameObject& next = logged("Next");
+  GameObject& after = logged("After");
+  for (GameObject* o : {&next, &after})
+    for (TweenKind k : {TweenKind::MoveTo, TweenKind::ScaleTo}) EXPECT_EQ(count(*o, k), 0) << o->name();
+  engine.tweens().start(next, move(next));
+  steps(30);
+  EXPECT_EQ(log, std::vector<std::string>{"Next"});
+  EXPECT_EQ(next.position().x, 4);
+}
+
+TEST_F(TweenBookkeeping, ATweenLeftOnADestroyedObjectDoesNotTakeTheSlotOfItsSuccessor) {
+  GameObject& f0 = logged("F0");
+  GameObject& f1 = logged("F1");
+  GameObject& gone = object("Gone");
+  const uint32_t index = gone.id().index;
+  auto& t = engine.tweens();
+  t.start(f0, move(f0));
+  t.start(f1, move(f1));
+  engine.destroy(gone);
+  t.start(gone, move(f0));
+  t.pause(gone, TweenKind::MoveTo);  // paused: it stays in the list after its object is freed
+  engine.step();
+  GameObject& next = logged("Next");
+  ASSERT_EQ(next.id().index, index) << "the freed object slot is used again";
+  t.start(next, move(next));
+  t.stop(f1, TweenKind::MoveTo);  // Next's tween moves into F1's place
+  t.stop(f0, TweenKind::MoveTo);  // the left-over tween moves into F0's place
+  EXPECT_EQ(count(next, TweenKind::MoveTo), 1);
+  t.pause(next, TweenKind::MoveTo);
+  steps(40);
+  EXPECT_TRUE(log.empty()) << "Next's own tween was paused";
+  t.resume(next, TweenKind::MoveTo);
+  steps(30);
+  EXPECT_EQ(log, std::vector<std::string>{"Next"});
+  EXPECT_EQ(next.position().x, 4);
+  EXPECT_EQ(count(next, TweenKind::MoveTo), 0);
+}
+
+TEST_F(TweenBookkeeping, DestroyingAnObjectDropsItsPausedAndDelayedTweensAndLeavesTheOthers) {
+  GameObject& gone = logged("Gone");
+  GameObject& stays = logged("Stays");
+  auto& t = engine.tweens();
+  t.start(gone, move(gone));
+  TweenRequest late = withCallback(linear(TweenKind::ScaleTo, {2, 2, 1}, 0.5f, AxisXY), gone);
+  late.delay = 1;
+  t.start(gone, late);
+  t.start(gone, linear(TweenKind::RotateTo, {0, 0, 90}, 0.5f, AxisZ));
+  t.pause(gone, TweenKind::RotateTo);
+  t.start(stays, move(stays));
+  steps(10);
+  engine.destroy(gone);
+  EXPECT_EQ(t.size(), 1u);
+  EXPECT_EQ(count(stays, TweenKind::MoveTo), 1);
+  steps(100);
+  EXPECT_EQ(log, std::vector<std::string>{"Stays"});
+  EXPECT_EQ(stays.position().x, 4);
+}
+
 
 // --- eases ---------------------------------------------------------------------------------------
 

@@ -24,6 +24,45 @@ float shortestTurn(float from, float to) {
 float axis(const Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 float& axis(Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
+Vec3 current(const GameObject& o, TweenKind kind, bool local) {
+  if (isMove(kind)) return local ? o.localPosition() : o.position();
+  if (isScale(kind)) return o.localScale();
+  return (local ? o.localRotation() : o.rotation()).eulerDeg();
+}
+
+// applyEase with its most common curve inline; the same values for every input.
+float eased(Ease e, float t) {
+  if (e != Ease::Linear) return applyEase(e, t);
+  return t <= 0 ? 0 : t >= 1 ? 1 : t;
+}
+
+// Writes the value at `progress` (eased) of a tween from `from` to `target`.
+void apply(GameObject& o, TweenKind kind, bool local, uint8_t axes, const Vec3& from, const Vec3& target,
+           float progress) {
+  // An axis the tween does not set keeps the object's current value; when it sets all three
+  // there is nothing to read (a world read walks the parent chain).
+  Vec3 v;
+  if ((axes & AxisAll) == AxisAll) {
+    // The end is the target itself, not a rounding away from it.
+    v = progress >= 1 ? target : from + (target - from) * progress;
+  } else {
+    v = current(o, kind, local);
+    for (int a = 0; a < 3; ++a)
+      if (axes & (1 << a))
+        axis(v, a) = progress >= 1 ? axis(target, a) : axis(from, a) + (axis(target, a) - axis(from, a)) * progress;
+  }
+  if (isMove(kind)) {
+    if (local) o.setLocalPosition(v);
+    else o.setPosition(v);
+  } else if (isScale(kind)) {
+    o.setLocalScale(v);
+  } else if (local) {
+    o.setLocalRotation(Quat::fromEulerDeg(v));
+  } else {
+    o.setRotation(Quat::fromEulerDeg(v));
+  }
+}
+
 }  // namespace
 
 TweenRequest linearTween(TweenKind kind, Vec3 value, uint8_t axes, float seconds) {
@@ -54,81 +93,87 @@ TweenRequest withLoop(TweenRequest r, LoopMode mode) {
 
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {
   tweens_.reserve(256);
+  requests_.reserve(256);
   finished_.reserve(64);
 }
 
-Vec3 TweenManager::current(const GameObject& o, const TweenRequest& r) const {
-  if (isMove(r.kind)) return r.local ? o.localPosition() : o.position();
-  if (isScale(r.kind)) return o.localScale();
-  return (r.local ? o.localRotation() : o.rotation()).eulerDeg();
+uint32_t TweenManager::slotOf(SlotId object, TweenKind kind) const {
+  if (object.index >= slots_.size()) return 0;
+  const uint32_t slot = slots_[object.index][static_cast<size_t>(kind)];
+  // A slot index outlives its object only until the object's tweens are dropped; check anyway.
+  return slot && tweens_[slot - 1].object == object ? slot : 0;
 }
 
 bool TweenManager::start(GameObject& o, const TweenRequest& r) {
-  const auto k = static_cast<size_t>(r.kind);
-  if (uint32_t slot = o.tweenSlots[k]) {
-    if (tweens_[slot - 1].request == r) return false;  // the same tween again: keep the running one
+  const SlotId id = o.id();
+  if (uint32_t slot = slotOf(id, r.kind)) {
+    if (requests_[slot - 1] == r) return false;  // the same tween again: keep the running one
     removeAt(slot - 1);
   }
   Tween t;
-  t.object = o.id();
-  t.request = r;
-  tweens_.push_back(std::move(t));
-  o.tweenSlots[k] = static_cast<uint32_t>(tweens_.size());
+  t.obj = engine_.object(id);
+  t.object = id;
+  t.delay = r.delay;
+  t.duration = r.duration;
+  t.kind = r.kind;
+  t.axes = r.axes;
+  t.ease = r.ease;
+  t.loop = r.loop;
+  t.local = r.local;
+  tweens_.push_back(t);
+  requests_.push_back(r);
+  if (id.index >= slots_.size()) slots_.resize(id.index + 1);
+  slots_[id.index][static_cast<size_t>(r.kind)] = static_cast<uint32_t>(tweens_.size());
   return true;
 }
 
-int TweenManager::count(const GameObject& o, TweenKind kind) const {
-  return o.tweenSlots[static_cast<size_t>(kind)] ? 1 : 0;
-}
+int TweenManager::count(const GameObject& o, TweenKind kind) const { return slotOf(o.id(), kind) ? 1 : 0; }
 
 void TweenManager::pause(GameObject& o, TweenKind kind) {
-  if (uint32_t slot = o.tweenSlots[static_cast<size_t>(kind)]) tweens_[slot - 1].paused = true;
+  if (uint32_t slot = slotOf(o.id(), kind)) tweens_[slot - 1].paused = true;
 }
 
 void TweenManager::resume(GameObject& o, TweenKind kind) {
-  if (uint32_t slot = o.tweenSlots[static_cast<size_t>(kind)]) tweens_[slot - 1].paused = false;
+  if (uint32_t slot = slotOf(o.id(), kind)) tweens_[slot - 1].paused = false;
 }
 
 void TweenManager::stop(GameObject& o, TweenKind kind) {
-  if (uint32_t slot = o.tweenSlots[static_cast<size_t>(kind)]) removeAt(slot - 1);
+  if (uint32_t slot = slotOf(o.id(), kind)) removeAt(slot - 1);
 }
 
-void TweenManager::stopAll(GameObject& o) {
-  for (size_t k = 0; k < static_cast<size_t>(TweenKind::Count); ++k)
-    if (uint32_t slot = o.tweenSlots[k]) removeAt(slot - 1);
-}
+void TweenManager::stopAll(GameObject& o) { dropObject(o.id()); }
 
 void TweenManager::dropObject(SlotId id) {
-  if (GameObject* o = engine_.object(id)) stopAll(*o);
+  for (size_t k = 0; k < kKinds; ++k)
+    if (uint32_t slot = slotOf(id, static_cast<TweenKind>(k))) removeAt(slot - 1);
 }
 
 void TweenManager::removeAt(size_t i) {
-  const auto kind = static_cast<size_t>(tweens_[i].request.kind);
-  if (GameObject* o = engine_.object(tweens_[i].object); o && o->tweenSlots[kind] == i + 1) o->tweenSlots[kind] = 0;
+  const Tween& gone = tweens_[i];
+  uint32_t& own = slots_[gone.object.index][static_cast<size_t>(gone.kind)];
+  if (own == i + 1) own = 0;
   const size_t last = tweens_.size() - 1;
   if (i != last) {
-    tweens_[i] = std::move(tweens_[last]);
-    const auto mk = static_cast<size_t>(tweens_[i].request.kind);
-    if (GameObject* m = engine_.object(tweens_[i].object)) m->tweenSlots[mk] = static_cast<uint32_t>(i + 1);
+    tweens_[i] = tweens_[last];
+    requests_[i] = std::move(requests_[last]);
+    // Only a slot that still names the moved tween follows it: a tween left over from a
+    // destroyed object must not take the slot of a newer object at the same index.
+    uint32_t& moved = slots_[tweens_[i].object.index][static_cast<size_t>(tweens_[i].kind)];
+    if (moved == last + 1) moved = static_cast<uint32_t>(i + 1);
   }
   tweens_.pop_back();
+  requests_.pop_back();
 }
 
-void TweenManager::apply(GameObject& o, const Tween& t, float progress) const {
-  const TweenRequest& r = t.request;
-  Vec3 v = current(o, r);
-  for (int a = 0; a < 3; ++a)
-    if (r.axes & (1 << a))  // the end is the target itself, not a rounding away from it
-      axis(v, a) = progress >= 1 ? axis(t.target, a) : axis(t.from, a) + (axis(t.target, a) - axis(t.from, a)) * progress;
-  if (isMove(r.kind)) {
-    if (r.local) o.setLocalPosition(v);
-    else o.setPosition(v);
-  } else if (isScale(r.kind)) {
-    o.setLocalScale(v);
-  } else if (r.local) {
-    o.setLocalRotation(Quat::fromEulerDeg(v));
-  } else {
-    o.setRotation(Quat::fromEulerDeg(v));
+void TweenManager::begin(GameObject& o, Tween& t, const TweenRequest& r) const {
+  t.begun = true;
+  t.from = current(o, t.kind, t.local);
+  t.target = t.from;
+  for (int a = 0; a < 3; ++a) {
+    if (!(t.axes & (1 << a))) continue;
+    const float want = axis(r.value, a);
+    if (t.kind == TweenKind::RotateTo) axis(t.target, a) = axis(t.from, a) + shortestTurn(axis(t.from, a), want);
+    else axis(t.target, a) = isTo(t.kind) ? want : axis(t.from, a) + want;
   }
 }
 
@@ -137,55 +182,39 @@ void TweenManager::update(float dt) {
   for (size_t i = 0; i < tweens_.size(); ++i) {
     Tween& t = tweens_[i];
     if (t.paused) continue;
-    GameObject* o = engine_.object(t.object);
+    GameObject* o = t.obj;
     if (!o) {
       finished_.push_back(i);
       continue;
     }
-    const TweenRequest& r = t.request;
     t.elapsed += dt;
-    if (t.elapsed + 1e-5 < r.delay) continue;
-    if (!t.begun) {
-      t.begun = true;
-      t.from = current(*o, r);
-      t.target = t.from;
-      for (int a = 0; a < 3; ++a) {
-        if (!(r.axes & (1 << a))) continue;
-        const float want = axis(r.value, a);
-        if (r.kind == TweenKind::RotateTo) axis(t.target, a) = axis(t.from, a) + shortestTurn(axis(t.from, a), want);
-        else axis(t.target, a) = isTo(r.kind) ? want : axis(t.from, a) + want;
-      }
-    }
-    const double run = t.elapsed - r.delay;
+    if (t.elapsed + 1e-5 < t.delay) continue;
+    if (!t.begun) begin(*o, t, requests_[i]);
+    const double run = t.elapsed - t.delay;
     // The end counts as reached within the clock's tolerance: a 1 s tween ends on step 60.
-    const bool atEnd = r.duration <= 0 || run + 1e-5 >= r.duration;
-    const float p = atEnd && r.loop == LoopMode::None ? 1.0f : static_cast<float>(run / r.duration);
-    switch (r.loop) {
+    const bool atEnd = t.duration <= 0 || run + 1e-5 >= t.duration;
+    const float p = atEnd && t.loop == LoopMode::None ? 1.0f : static_cast<float>(run / t.duration);
+    float progress = 1;
+    switch (t.loop) {
       case LoopMode::None:
-        if (p >= 1) {
-          apply(*o, t, 1);
-          finished_.push_back(i);
-        } else {
-          apply(*o, t, applyEase(r.ease, p));
-        }
+        if (p >= 1) finished_.push_back(i);
+        else progress = eased(t.ease, p);
         break;
       case LoopMode::Loop: {
-        const float f = r.duration > 0 ? p - std::floor(p) : 1.0f;
-        apply(*o, t, applyEase(r.ease, f));
+        const float f = t.duration > 0 ? p - std::floor(p) : 1.0f;
+        progress = eased(t.ease, f);
         break;
       }
       case LoopMode::PingPong: {
-        if (r.duration <= 0) {
-          apply(*o, t, 1);
-          break;
-        }
+        if (t.duration <= 0) break;
         const float cycle = std::floor(p);
         const float f = p - cycle;
         t.forward = std::fmod(cycle, 2.0f) < 1;
-        apply(*o, t, applyEase(r.ease, t.forward ? f : 1 - f));
+        progress = eased(t.ease, t.forward ? f : 1 - f);
         break;
       }
     }
+    apply(*o, t.kind, t.local, t.axes, t.from, t.target, progress);
   }
   if (finished_.empty()) return;
   // Callbacks run after the finished tweens are gone, so that a callback may start a new
@@ -196,9 +225,9 @@ void TweenManager::update(float dt) {
   };
   std::vector<Callback> callbacks;
   for (auto it = finished_.rbegin(); it != finished_.rend(); ++it) {
-    Tween& t = tweens_[*it];
-    if (engine_.object(t.object) && !t.request.callback.empty())
-      callbacks.push_back({t.request.callbackTarget, std::move(t.request.callback)});
+    TweenRequest& r = requests_[*it];
+    if (engine_.object(tweens_[*it].object) && !r.callback.empty())
+      callbacks.push_back({r.callbackTarget, std::move(r.callback)});
     removeAt(*it);
   }
   for (auto it = callbacks.rbegin(); it != callbacks.rend(); ++it) {

@@ -1,7 +1,8 @@
 #pragma once
 // One manager for every tween of the engine. Tweens are stored contiguously and stepped in
 // one pass; an object holds at most one tween per kind (a new one of the same kind replaces
-// it, or is dropped when identical), so per-kind lookups go straight through the object.
+// it, or is dropped when identical); the manager keeps each object's per-kind slots itself.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,23 +69,38 @@ class TweenManager {
   size_t size() const { return tweens_.size(); }
 
  private:
+  static constexpr size_t kKinds = static_cast<size_t>(TweenKind::Count);
+  // What the step reads and writes, kept small so that a pass over many tweens stays in
+  // cache; the request itself (callback name included) lives in `requests_` at the same index.
   struct Tween {
+    // Null when the object was already destroyed at the start. A live object's tweens are
+    // dropped before it is freed, so a tween never outlives its object.
+    GameObject* obj = nullptr;
     SlotId object;
-    TweenRequest request;
     double elapsed = 0;  // seconds since the start, delay included; double so long tweens end on their step
-    Vec3 from;          // captured when the delay has passed
-    Vec3 target;        // absolute end value
+    Vec3 from;           // captured when the delay has passed
+    Vec3 target;         // absolute end value
+    float delay = 0;
+    float duration = 1;
+    TweenKind kind = TweenKind::MoveTo;
+    uint8_t axes = AxisAll;
+    Ease ease = Ease::Linear;
+    LoopMode loop = LoopMode::None;
+    bool local = false;
     bool begun = false;
     bool paused = false;
     bool forward = true;  // ping-pong leg
   };
+  /// Index + 1 of the object's tween of that kind, 0 when it has none.
+  uint32_t slotOf(SlotId object, TweenKind kind) const;
   void removeAt(size_t i);
-  void apply(GameObject& o, const Tween& t, float progress) const;
-  Vec3 current(const GameObject& o, const TweenRequest& r) const;
+  void begin(GameObject& o, Tween& t, const TweenRequest& r) const;
 
   Engine& engine_;
   std::vector<Tween> tweens_;
-  std::vector<size_t> finished_;  // reused each step, never shrunk
+  std::vector<TweenRequest> requests_;               // parallel to tweens_
+  std::vector<std::array<uint32_t, kKinds>> slots_;  // by object slot index: per kind, index + 1 in tweens_
+  std::vector<size_t> finished_;                     // reused each step, never shrunk
 };
 
 }  // namespace sw
