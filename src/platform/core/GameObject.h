@@ -98,7 +98,6 @@ class GameObject {
   // engine-internal
   int sceneIndex = -1;      // build index of the scene that made it, -1 runtime
   uint64_t creationOrder = 0;
-  uint32_t tweenSlots[8] = {};  // per tween kind: index+1 in the tween manager, 0 none
 
  private:
   friend class Engine;
