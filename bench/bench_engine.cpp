@@ -1,7 +1,8 @@
 // Engine costs on the main thread.
 // Targets: one step of a 500-object scene with 200 running tweens, 50 pending delayed calls and
-// 20 running routines under 20 us; loading a 500-object scene file under 5 ms; a named call
-// under 100 ns. "allocs/..." counts operator new calls.
+// 20 running routines under 20 us; one step of the game's own main menu, standing, under 2 us;
+// loading a 500-object scene file under 5 ms; a named call under 100 ns. "allocs/..." counts
+// operator new calls.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "../tests/support/Files.h"
 #include "../tests/support/UniqueDir.h"
+#include "app/GameApp.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/components/SpriteRenderer.h"
@@ -123,6 +125,37 @@ void BM_Step500Objects(benchmark::State& state) {
   state.counters["tweens"] = static_cast<double>(engine.tweens().size());
 }
 BENCHMARK(BM_Step500Objects)->Unit(benchmark::kMicrosecond);
+
+// The heaviest scene standing: the game's main menu as the app boots it (its settings, a fresh
+// data folder, the promotion canvas over it), after two seconds of game time so that its
+// start steps and opening tweens are over. Nothing is pressed, so every step is the same work:
+// updates, the canvas's layout and the pointer's idle pass.
+void BM_MainMenuStep(benchmark::State& state) {
+  sw::testing::UniqueDir data{fs::temp_directory_path(), "sw-bench-menu"};
+  AppOptions options;
+  options.assetRoot = fs::path(SW_SOURCE_DIR) / "assets";
+  options.configFile = fs::path(SW_SOURCE_DIR) / "config" / "settings.json";
+  options.dataDir = data.path();
+  options.firstScene = "MainMenu";
+  GameApp app(options);
+  app.engine().trace().setSink([](const std::string&) {});
+  std::string error;
+  if (!app.boot(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine& engine = app.engine();
+  for (int i = 0; i < 120; ++i) engine.step();
+  if (engine.scenes().currentName() != "MainMenu") state.SkipWithError("left the menu");
+  int objects = 0;
+  engine.forEachObject([&](GameObject&) { return ++objects, true; });
+  const long long before = gAllocations;
+  for (auto _ : state) engine.step();
+  report(state, gAllocations - before, "allocs/step");
+  state.counters["objects"] = objects;
+  app.shutdown();
+}
+BENCHMARK(BM_MainMenuStep)->Unit(benchmark::kMicrosecond);
 
 // The same scene as a data file: a scene author's 500 objects with sprites, colliders, texts and
 // references between them.

@@ -11,6 +11,11 @@
 //                      of the two, drawn and presented; needs an X display (a private Xvfb
 //                      is started when there is none). CPU time of the whole process,
 //                      rasteriser threads included, except for ...MainThread.
+//   WindowSession      the whole game in a real window: the menu, both rooms and the scenes
+//                      between, a surgery and "Last", two seconds of game time each, as the
+//                      window mode runs it; counters give the resident memory after the
+//                      first step and the peak (VmHWM). The peak is the process's, so run it
+//                      alone (bench/window-session.sh does). Target: peak under 70 MB.
 //
 // Needs the sw_sdl and sw_app libraries (see CMakeLists.txt).
 #include <benchmark/benchmark.h>
@@ -21,6 +26,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,7 +37,11 @@
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/TextMesh.h"
 #include "platform/core/Engine.h"
+#include "app/GameApp.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/sdl/GameRenderer.h"
+#include "platform/sdl/ProcessStats.h"
+#include "platform/sdl/WindowRunner.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TextCache.h"
@@ -217,6 +227,58 @@ BENCHMARK(BM_Frame300WindowOpenGL)->Unit(benchmark::kMillisecond)->MeasureProces
 // (a graphics card, or Mesa's threads) does the pixels.
 void BM_Frame300WindowOpenGLMainThread(benchmark::State& state) { windowFrame(state, sw::sdl::RendererKind::Accelerated); }
 BENCHMARK(BM_Frame300WindowOpenGLMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The session's scenes in the order a player meets them. Each is asked for as the game asks
+// for a scene change, after two seconds in the one before; pictures a scene only shows after
+// a tap are not reached, the scenes' own are.
+constexpr const char* kSession[] = {"MainMenu",       "CharacterSelection", "RoomSelection", "SplashAfterRoom",
+                                    "CheckUpScene",   "BloodTest",          "BloodReport",   "RoomSelection",
+                                    "SplashAfterRoom", "StageSelection",    "StageSplash",   "BeeSting",
+                                    "GetWellShots",   "Last"};
+constexpr int kStepsPerScene = 120;
+
+void BM_WindowSession(benchmark::State& state) {
+  if (!haveDisplay()) {
+    state.SkipWithError("no X display");
+    return;
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  long startKb = 0, peakKb = 0;
+  for (auto _ : state) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("sw_bench_session_" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+    sw::AppOptions options;
+    options.assetRoot = std::string(SW_SOURCE_DIR) + "/assets";
+    options.dataDir = data;
+    options.firstScene = kSession[0];
+    std::filesystem::create_directories(data);
+    sw::GameApp app(options);
+    sw::Engine& engine = app.engine();
+    uint64_t steps = 0;
+    engine.addFrameHook([&] {
+      if (steps == 1) startKb = sw::sdl::residentKb();
+      const uint64_t scene = steps / kStepsPerScene;
+      if (steps % kStepsPerScene == 0 && scene > 0 && scene < std::size(kSession)) engine.scenes().loadScene(kSession[scene]);
+      ++steps;
+    });
+    sw::WindowOptions window;
+    // The screenshot mode runs one step a frame, as fast as the frames are drawn: the same
+    // session every time, and no waiting on the clock.
+    window.screenshot = (data / "last.png").string();
+    window.screenshotAt = static_cast<double>(std::size(kSession) * kStepsPerScene) * sw::Engine::kStep;
+    const int code = sw::runWindow(app, window);
+    peakKb = sw::sdl::peakResidentKb();
+    app.shutdown();
+    std::filesystem::remove_all(data);
+    if (code != 0) {
+      state.SkipWithError("the window session ended with an error");
+      return;
+    }
+  }
+  state.counters["start_MB"] = static_cast<double>(startKb) / 1024;
+  state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024;
+}
+BENCHMARK(BM_WindowSession)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -51,6 +51,7 @@ class OffscreenScene {
   DrawStats draw() { return scene_.draw(engine, fitViewport(surface_->w, surface_->h)); }
   SDL_Surface* surface() const { return surface_; }
   TextCache& texts() { return texts_; }
+  PictureCache& pictures() { return pictures_; }
   SceneRenderer& renderer() { return scene_; }
   SDL_Renderer* sdlRenderer() const { return renderer_; }
 

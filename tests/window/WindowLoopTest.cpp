@@ -251,6 +251,36 @@ TEST_F(ScreenshotTest, AnUnchangedSceneIsNotDrawnAgain) {
   }
 }
 
+// The sound device opens only after the first scene frame, yet the music a scene starts as
+// it loads reaches it: the mixer (not the silent recorder) answers for the clip, once, after
+// the line about the first scene frame.
+TEST_F(ScreenshotTest, MusicStartedAtBootReachesTheDeviceOpenedAfterTheFirstSceneFrame) {
+  WindowConfig config;
+  config.width = 320;
+  config.height = 180;
+  sw::testing::TempDir dir("sw_window_boot_music");
+  config.screenshot = (dir / "shot.png").string();
+  config.screenshotAt = 0.1;
+  const LoopRun run = runFixture(config, [](Engine& engine) {
+    ASSERT_NE(engine.services().audio, nullptr);
+    engine.services().audio->play({7, 1}, "Music", "boot_music", true, 1.0f);
+    EXPECT_TRUE(engine.services().audio->isPlaying({7, 1})) << "a sound asked for before the device opens is lost";
+  });
+  ASSERT_EQ(run.code, 0);
+  const auto lineOf = [&run](const std::string& text) {
+    for (size_t i = 0; i < run.logs.size(); ++i)
+      if (run.logs[i].find(text) != std::string::npos) return static_cast<long>(i);
+    return -1L;
+  };
+  if (lineOf("no sound device") >= 0) GTEST_SKIP() << "no dummy sound device";
+  const long firstScene = lineOf("first scene frame");
+  const long mixer = lineOf("sound: no clip named");  // the only clip asked for: boot_music
+  ASSERT_GE(firstScene, 0);
+  ASSERT_GE(mixer, 0) << "the boot's sound never reached the mixer";
+  EXPECT_GT(mixer, firstScene) << "the device opened before the first scene frame";
+  EXPECT_EQ(lineOf("audio: no sound named"), -1) << "the sound went to the silent recorder";
+}
+
 TEST_F(ScreenshotTest, AGameThatCannotStartEndsWithCodeOne) {
   Engine engine;
   WindowHooks hooks;

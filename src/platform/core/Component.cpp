@@ -5,6 +5,11 @@
 
 namespace sw {
 
+uint32_t TypeSlots::next() {
+  static std::atomic<uint32_t> count{0};
+  return count.fetch_add(1, std::memory_order_relaxed);
+}
+
 const std::string& Component::className() const { return class_->name; }
 
 void Component::setEnabled(bool enabled) {

@@ -10,8 +10,11 @@
 //   onDestroy  when it or its object is destroyed (after onDisable)
 // Anything a step throws (a MissingReference above all) ends that step only; the engine
 // logs it with the scene, object, component and method.
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -20,6 +23,31 @@ namespace sw {
 
 struct ClassInfo;
 class Routine;
+
+/// Small numbers for the classes that components are looked up by (getComponent<T>): a lookup
+/// then reads one byte of the component's class record instead of walking type information,
+/// which compares type names under g++. A class gets its number the first time it is asked for.
+class TypeSlots {
+ public:
+  static constexpr uint32_t kCapacity = 256;  // more classes than this are looked up the slow way
+  template <class T>
+  static uint32_t of() {
+    static const uint32_t slot = next();
+    return slot;
+  }
+
+ private:
+  static uint32_t next();
+};
+
+/// Per registered class, per type slot: whether the class is that class or derives from it.
+/// An answer is found once, by dynamic_cast on a live component of the class (it holds for
+/// every component of that class), so a class registered at any time and a base class that
+/// is never registered itself are found the same way.
+struct ClassKinship {
+  enum : uint8_t { kUnknown, kYes, kNo };
+  mutable std::atomic<uint8_t> answers[TypeSlots::kCapacity] = {};
+};
 
 class Component {
  public:
@@ -83,10 +111,12 @@ class Component {
 
  private:
   friend class Engine;
+  friend class GameObject;
   Engine* engine_ = nullptr;
   EngineId engineId_;
   GameObject* object_ = nullptr;
   const ClassInfo* class_ = nullptr;
+  const ClassKinship* kinship_ = nullptr;  // its class's
   SlotId id_;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -100,6 +130,21 @@ Ref<T>::Ref(T* component) : raw_(component ? component->ref() : ComponentRef()) 
 
 template <class T>
 T* GameObject::dynamicAs(Component* c) {
+  using U = std::remove_cv_t<T>;
+  // Only where a plain downcast is right: a class that reaches Component through a virtual
+  // or private base, or an interface beside it, takes the dynamic_cast.
+  if constexpr (requires(Component* p) { static_cast<U*>(p); }) {
+    const uint32_t slot = TypeSlots::of<U>();
+    if (c->kinship_ && slot < TypeSlots::kCapacity) {
+      std::atomic<uint8_t>& answer = c->kinship_->answers[slot];
+      uint8_t is = answer.load(std::memory_order_relaxed);
+      if (is == ClassKinship::kUnknown) {
+        is = dynamic_cast<U*>(c) ? ClassKinship::kYes : ClassKinship::kNo;
+        answer.store(is, std::memory_order_relaxed);
+      }
+      return is == ClassKinship::kYes ? static_cast<T*>(c) : nullptr;
+    }
+  }
   return dynamic_cast<T*>(c);
 }
 

@@ -47,6 +47,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent, bool acti
   auto& slot = objects_[index];
   slot.object = std::make_unique<GameObject>(*this, SlotId{index, slot.gen}, std::move(name));
   GameObject& o = *slot.object;
+  ++structureVersion_;
   o.creationOrder = ++creationCounter_;
   o.sceneIndex = scenes_->currentIndex();
   o.activeSelf_ = active;
@@ -78,8 +79,11 @@ Component& Engine::addComponent(GameObject& object, const ClassInfo& cls, bool a
   c.object_ = &object;
   c.class_ = &cls;
   c.id_ = SlotId{index, slot.gen};
+  c.kinship_ = &cls.kinship;
+  ++structureVersion_;
   object.components_.push_back(&c);
-  updateOrder_.push_back(c.id_);
+  if (cls.updates) updateOrder_.push_back(c.id_);
+  if (cls.drawsGUI) guiOrder_.push_back(c.id_);
   if (awaken) awakenComponent(c);
   return c;
 }
@@ -129,6 +133,7 @@ void Engine::activationChanged(GameObject& o) {
 }
 
 void Engine::detachFromParent(GameObject& o) {
+  ++structureVersion_;
   auto& list = o.parent_.isNull() ? roots_ : objects_[o.parent_.index].object->children_;
   list.erase(std::remove(list.begin(), list.end(), o.id_), list.end());
   o.parent_ = {};
@@ -151,6 +156,7 @@ void Engine::destroyRecursive(GameObject& o, bool runLifecycle) {
 }
 
 void Engine::destroySubtree(GameObject& o, bool runLifecycle) {
+  ++structureVersion_;
   o.destroyed_ = true;
   const std::vector<SlotId> kids = o.children_;
   for (SlotId k : kids)
@@ -169,11 +175,13 @@ void Engine::destroy(Component& c) {
   if (c.destroyed_) return;
   auto& list = c.object_->components_;
   list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+  ++structureVersion_;
   releaseComponent(c, true);
 }
 
 void Engine::releaseComponent(Component& c, bool runLifecycle) {
   if (c.destroyed_) return;
+  ++structureVersion_;
   if (runLifecycle) {
     setEffectiveEnabled(c, false);
     if (c.awoken_) guarded(&c, "OnDestroy", [&] { c.onDestroy(); });
@@ -398,9 +406,9 @@ void Engine::runRoutines() {
 }
 
 void Engine::runGUI() {
-  const size_t n = updateOrder_.size();
+  const size_t n = guiOrder_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = component(updateOrder_[i]);
+    Component* c = component(guiOrder_[i]);
     if (c && c->started_ && c->enabledState_) guarded(c, "OnGUI", [&] { c->onGUI(); });
   }
 }
@@ -410,6 +418,7 @@ void Engine::freeDestroyed() {
   std::erase_if(routines_, [&](const RoutineEntry& r) { return component(r.component) == nullptr; });
   std::erase_if(invokes_, [&](const Invoke& i) { return component(i.component) == nullptr; });
   std::erase_if(updateOrder_, [&](SlotId id) { return component(id) == nullptr; });
+  std::erase_if(guiOrder_, [&](SlotId id) { return component(id) == nullptr; });
   for (auto& o : doomedObjects_) freeObjects_.push_back(o->id_.index);
   for (auto& c : doomedComponents_) freeComponents_.push_back(c->id_.index);
   doomedComponents_.clear();

@@ -68,6 +68,10 @@ class Engine {
   GameObject* object(SlotId id) const;
   Component* component(SlotId id) const;
   const std::vector<SlotId>& roots() const { return roots_; }
+  /// Changes whenever an object is made, destroyed or moved to another parent, or a component
+  /// is added or destroyed: what is cached about the shape of the scene is good while this
+  /// stays the same.
+  uint64_t structureVersion() const { return structureVersion_; }
 
   // --- lookups ----------------------------------------------------------------------------
   /// First active object with this name (roots in order, depth first).
@@ -185,7 +189,9 @@ class Engine {
   std::vector<ComponentSlot> components_;
   std::vector<uint32_t> freeComponents_;
   std::vector<SlotId> roots_;
-  std::vector<SlotId> updateOrder_;  // components in creation order
+  // Components in creation order, of the classes that have an update / an onGUI.
+  std::vector<SlotId> updateOrder_;
+  std::vector<SlotId> guiOrder_;
   std::vector<SlotId> pendingStart_;
   std::vector<std::unique_ptr<GameObject>> doomedObjects_;
   std::vector<std::unique_ptr<Component>> doomedComponents_;
@@ -194,6 +200,7 @@ class Engine {
   std::vector<std::function<void()>> frameHooks_;
   uint64_t seq_ = 0;
   uint64_t creationCounter_ = 0;
+  uint64_t structureVersion_ = 0;
 
   double time_ = 0;
   uint64_t frame_ = 0;

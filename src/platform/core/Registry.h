@@ -10,6 +10,7 @@
 //     b.method("CallTargetFunctionMT", &moveTo::CallTargetFunctionMT);
 //   }
 //   SW_REGISTER_COMPONENT(moveTo);   // in the .cpp
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +60,11 @@ struct ClassInfo {
   std::vector<FieldInfo> fields;  // declaration order
   StringMap<MethodInfo> methods;
   StringMap<RoutineInfo> routines;
+  ClassKinship kinship;  // what getComponent<T> has learnt about this class
+  // Whether the class (or a base below Component) has its own update / onGUI: the engine's
+  // passes skip the classes that only have Component's empty ones.
+  bool updates = true;
+  bool drawsGUI = true;
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const {
@@ -131,6 +137,21 @@ class Binder {
   ClassInfo& info_;
 };
 
+/// False only when T's `update` (or `onGUI`) is plainly Component's own; an overload set or
+/// anything unusual counts as overridden.
+template <class T>
+constexpr bool overridesUpdate() {
+  return !requires {
+    { &T::update } -> std::same_as<void (Component::*)()>;
+  };
+}
+template <class T>
+constexpr bool overridesGUI() {
+  return !requires {
+    { &T::onGUI } -> std::same_as<void (Component::*)()>;
+  };
+}
+
 class Registry {
  public:
   /// The process-wide registry, filled by SW_REGISTER_COMPONENT before main() and read-only after.
@@ -142,6 +163,8 @@ class Registry {
     info->name = std::move(name);
     info->type = typeid(T);
     info->create = [] { return std::make_unique<T>(); };
+    info->updates = overridesUpdate<T>();
+    info->drawsGUI = overridesGUI<T>();
     Binder<T> binder(*info);
     T::bind(binder);
     return addInfo(std::move(info));

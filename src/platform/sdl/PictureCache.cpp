@@ -12,6 +12,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/sdl/SvgPicture.h"
+
 namespace sw::sdl {
 
 namespace fs = std::filesystem;
@@ -63,12 +65,8 @@ void PictureCache::setFolder(const fs::path& artFolder) {
 }
 
 SDL_Texture* PictureCache::loadFile(const fs::path& file, int& w, int& h, std::string& error) {
-  SDL_Surface* surface = IMG_Load(file.string().c_str());
-  if (!surface) {
-    error = IMG_GetError();
-    return nullptr;
-  }
-  return toTexture(surface, w, h, error);
+  SDL_Surface* surface = decodePicture(file, error);
+  return surface ? toTexture(surface, w, h, error) : nullptr;
 }
 
 SDL_Texture* PictureCache::toTexture(SDL_Surface* surface, int& w, int& h, std::string& error) {
@@ -92,7 +90,7 @@ const Picture& PictureCache::placeholder() {
     std::string error;
     int w = 0, h = 0;
     if (SDL_Texture* tex = loadFile(it->second, w, h, error)) {
-      placeholder_ = {tex, w, h, true};
+      placeholder_ = {tex, w, h, true, ++loads_};
       return placeholder_;
     }
     log_("picture: cannot read the placeholder picture: " + error);
@@ -117,16 +115,31 @@ const Picture& PictureCache::placeholder() {
     }
   }
   placeholder_.missing = true;
+  placeholder_.serial = ++loads_;
   return placeholder_;
 }
 
 const Picture& PictureCache::remember(const std::string& name, SDL_Texture* texture, int w, int h,
                                       const std::string& why) {
-  if (texture) return loaded_.emplace(name, Picture{texture, w, h, false}).first->second;
+  if (texture) return loaded_.emplace(name, Picture{texture, w, h, false, ++loads_}).first->second;
   // Remembered as missing, so the folder is not searched and the line not logged again.
   loaded_.emplace(name, Picture{nullptr, 0, 0, true});
   log_("picture: " + why + "; drawing the placeholder");
   return placeholder();
+}
+
+int PictureCache::release(const std::unordered_set<std::string_view>& inUse) {
+  int freed = 0;
+  for (auto it = loaded_.begin(); it != loaded_.end();) {
+    if (!it->second.missing && !inUse.count(it->first)) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = loaded_.erase(it);
+      ++freed;
+    } else {
+      ++it;
+    }
+  }
+  return freed;
 }
 
 const Picture& PictureCache::get(const std::string& name) {
@@ -158,9 +171,10 @@ void PictureCache::prefetch(const std::vector<const std::string*>& names) {
   for (size_t first = 0; first < jobs.size(); first += width) {
     const size_t end = std::min(jobs.size(), first + width);
     for (size_t i = first; i < end; ++i)
-      jobs[i].decoded = std::async(std::launch::async, [file = jobs[i].file->string()] {
-        SDL_Surface* s = IMG_Load(file.c_str());
-        auto result = std::make_pair(s, s ? std::string() : std::string(IMG_GetError()));
+      jobs[i].decoded = std::async(std::launch::async, [file = *jobs[i].file] {
+        std::string error;
+        SDL_Surface* s = decodePicture(file, error);
+        auto result = std::make_pair(s, error);
         SDL_TLSCleanup();  // SDL keeps the error text per thread and frees it only for its own threads
         return result;
       });

@@ -1,13 +1,16 @@
 #pragma once
 // The sprite collection: pictures by name, flat by file stem over the art folder (SVG drawn
 // by SDL_image's nanosvg, or PNG). A picture is loaded the first time it is drawn and kept
-// as a texture. A name with no picture gives the placeholder ("placeholder" in the
-// collection, or a drawn magenta checker) and one log line per name.
+// as a texture until release() says nothing uses it any more; drawn again, it is loaded
+// again. A name with no picture gives the placeholder ("placeholder" in the collection, or a
+// drawn magenta checker) and one log line per name.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -21,6 +24,7 @@ struct Picture {
   int width = 0;   // picture pixels, the size the sprite's pixelsPerUnit applies to
   int height = 0;
   bool missing = false;  // the placeholder stands in for the named picture
+  uint64_t serial = 0;   // tells loads apart: a picture loaded again may sit at a freed one's address
 };
 
 class PictureCache {
@@ -49,6 +53,9 @@ class PictureCache {
   /// True when the folder holds a picture of this name (loaded or not).
   bool has(const std::string& name) const { return files_.count(name) != 0; }
   int loadedCount() const { return static_cast<int>(loaded_.size()); }
+  /// Frees the textures of loaded pictures whose names are not in `inUse`; returns how many.
+  /// Names known to have no picture stay known, so their log line is not written again.
+  int release(const std::unordered_set<std::string_view>& inUse);
 
  private:
   SDL_Texture* loadFile(const std::filesystem::path& file, int& w, int& h, std::string& error);
@@ -64,6 +71,7 @@ class PictureCache {
   std::unordered_map<std::string, Picture> loaded_;                // name -> texture or placeholder
   Picture placeholder_;
   bool placeholderReady_ = false;
+  uint64_t loads_ = 0;
 };
 
 }  // namespace sw::sdl

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include <SDL.h>
 
@@ -11,6 +13,7 @@
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/TextMesh.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/ui/Canvas.h"
@@ -87,7 +90,8 @@ struct SceneRenderer::Command {
   SDL_Texture* texture;
   Placement where;
   uint8_t rgba[4];
-  uint64_t content;  // what the texture shows: the picture's address, or a hash of the text
+  uint64_t content;  // what the texture shows: the picture load's serial (even), a run-time
+                     // picture's address, or a hash of the text (odd)
   bool placeholder;
   Kind kind;
   bool cut = false;  // draws `source` of the texture, not all of it
@@ -159,8 +163,25 @@ void SceneRenderer::collect(Engine& engine) {
   });
 }
 
+void SceneRenderer::releaseUnused(Engine& engine) {
+  const SceneManager& scenes = engine.scenes();
+  if (scenes.currentName() == sceneName_ && scenes.currentIndex() == sceneIndex_) return;
+  sceneName_ = scenes.currentName();
+  sceneIndex_ = scenes.currentIndex();
+  std::unordered_set<std::string_view> inUse;
+  engine.forEachObject([&](GameObject& o) {
+    for (const Component* c : o.components()) {
+      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) inUse.insert(s->sprite);
+      else if (const auto* i = dynamic_cast<const UIImage*>(c)) inUse.insert(i->sprite);
+    }
+    return true;
+  });
+  released_ += pictures_.release(inUse);
+}
+
 uint64_t SceneRenderer::prepare(Engine& engine, const GameViewport& vp) {
   publish(vp, engine.services());
+  releaseUnused(engine);
   vp_ = vp;
   commands_.clear();
   const Camera* cam = Camera::main(engine);
@@ -259,9 +280,8 @@ void SceneRenderer::prepareSprite(const Camera& cam, const Item& item) {
   const Quad q = quadFor(cam, s.gameObject(), w * s.scale.x, h * s.scale.y, screenPixelsPerUnit(cam, vp_));
   const Placement p = place(q, vp_, s.flipX, s.flipY);
   if (!p.ok) return;
-  const auto address = reinterpret_cast<uintptr_t>(&pic) & ~uintptr_t{1};
   commands_.push_back({pic.texture, p, {channel(s.color.r), channel(s.color.g), channel(s.color.b), channel(s.color.a)},
-                       static_cast<uint64_t>(address), pic.missing, Kind::Sprite});
+                       pic.serial << 1, pic.missing, Kind::Sprite});
 }
 
 void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
@@ -308,7 +328,7 @@ void SceneRenderer::prepareImage(const Camera& cam, const Item& item) {
     const Picture& pic = pictures_.get(image.sprite);
     c.texture = pic.texture;
     c.placeholder = pic.missing;
-    c.content = reinterpret_cast<uintptr_t>(&pic) & ~uintptr_t{1};
+    c.content = pic.serial << 1;
     srcW = static_cast<float>(pic.width);
     srcH = static_cast<float>(pic.height);
   }

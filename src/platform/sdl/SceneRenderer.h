@@ -42,6 +42,8 @@ class SceneRenderer {
   ~SceneRenderer();
 
   /// Works out what the frame shows, loading pictures and texts it needs, without drawing.
+  /// After a scene change it first frees the pictures no object names any more (sprites and
+  /// canvas images, shown or not), so a long session holds one scene's pictures, not all.
   /// Publishes `vp` as the game's screen first, so the camera maps world points into this
   /// game area. Returns a fingerprint of the frame: two equal ones draw the same picture.
   uint64_t prepare(Engine& engine, const GameViewport& vp);
@@ -53,6 +55,8 @@ class SceneRenderer {
   void clearTextures() { stored_.clear(); }
   /// Textures of run-time pictures currently kept.
   int storedTextureCount() const { return stored_.size(); }
+  /// Pictures freed since the renderer was made, at scene changes (see prepare()).
+  int releasedPictures() const { return released_; }
 
  private:
   enum class Kind : uint8_t { Sprite, Text, Image, CanvasText };
@@ -65,6 +69,7 @@ class SceneRenderer {
   };
   struct Command;
   void collect(Engine& engine);
+  void releaseUnused(Engine& engine);
   void prepareSprite(const Camera& cam, const Item& item);
   void prepareText(const Camera& cam, const Item& item);
   void prepareImage(const Camera& cam, const Item& item);
@@ -81,6 +86,9 @@ class SceneRenderer {
   GameViewport vp_;
   uint8_t background_[3] = {};
   bool haveCamera_ = false;
+  std::string sceneName_;  // the scene the kept pictures were loaded for
+  int sceneIndex_ = -2;
+  int released_ = 0;
 };
 
 /// The darker tint of the camera's background used for letterbox and pillarbox bars.

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <SDL.h>
 
@@ -14,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/DebugOverlay.h"
+#include "platform/sdl/DeferredAudio.h"
 #include "platform/sdl/GameRenderer.h"
 #include "platform/sdl/InputMapper.h"
 #include "platform/sdl/PictureCache.h"
@@ -21,7 +25,6 @@
 #include "platform/sdl/SceneFade.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Screenshot.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SessionRecorder.h"
 #include "platform/sdl/TextCache.h"
 
@@ -99,6 +102,12 @@ bool screenshotDue(const Engine& engine, double at) {
 }
 
 int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
+#ifdef __GLIBC__
+  // Picture pixels (megabytes each) then live in their own mappings, and a freed scene's go
+  // back to the system. Left to itself glibc raises the threshold past the size of every
+  // buffer freed, and the next scene's pictures land in heaps that never shrink.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   Window win;
   std::string error;
   std::unique_ptr<SessionRecorder> recorder;
@@ -128,10 +137,13 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
   SDL_RenderPresent(win.renderer);
   const double firstFrameMs = msSinceProcessStart();
 
-  if (auto audio = SdlAudio::open(engine, error)) {
-    if (hooks.installAudio) hooks.installAudio(std::move(audio));
-  } else {
-    engine.log("sound: no sound device (" + error + "); the game runs silently");
+  // The sound device opens after the first scene frame: looking for one can take longer
+  // than everything else the start does.
+  DeferredAudio* audio = nullptr;
+  if (hooks.installAudio) {
+    auto deferred = std::make_unique<DeferredAudio>(engine);
+    audio = deferred.get();
+    hooks.installAudio(std::move(deferred));
   }
 
   if (hooks.boot && !hooks.boot(error)) {
@@ -242,6 +254,8 @@ int loop(Engine& engine, const WindowConfig& config, const WindowHooks& hooks) {
         engine.log(line);
       }
     }
+    // A window that starts minimised shows no scene frame yet; its sound need not wait.
+    if (audio && !audio->opened() && (!firstSceneFrame || win.hidden())) audio->openDevice();
 
     // Vsync paces the loop where the display has it; elsewhere (a minimised window, Xvfb)
     // the loop sleeps until the next frame is due, waking early for input.

@@ -31,7 +31,9 @@ struct WindowConfig {
 };
 
 struct WindowHooks {
-  /// Receives the SDL mixer backend before boot; not called when there is no sound device.
+  /// Receives the window's audio backend before boot. The sound device itself opens after the
+  /// first scene frame is shown; sounds started before then play once it is open, and with
+  /// no device the game runs silently (see DeferredAudio.h).
   std::function<void(std::unique_ptr<AudioBackend>)> installAudio;
   /// Starts the game once the window shows; false with `error` set ends the loop (code 1).
   std::function<bool(std::string& error)> boot;

@@ -7,9 +7,10 @@
 //   pivot point = the anchor box point at `pivot`, moved by anchoredPosition
 //   rectangle   = placed so that its own point at `pivot` is the pivot point
 //
-// The canvas lays its elements out after every step's updates and routines (and when asked):
-// each element's object is moved so that its origin is the rectangle's centre, in its
-// parent's local space, so the object's transform, children and colliders follow. An object
+// The canvas lays its elements out after a step's updates and routines whenever something a
+// layout reads has changed (and when asked): each element's object is moved so that its
+// origin is the rectangle's centre, in its parent's local space, so the object's transform,
+// children and colliders follow. An object
 // in a canvas without a UIElement keeps its transform and passes its parent's rectangle on.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
