@@ -13,12 +13,7 @@
 set(SW_APP_ID org.sunnyward.sunnyward)
 
 install(TARGETS sunnyward RUNTIME DESTINATION bin)
-# The cross-promotion sample is for development: scripts/serve-promo serves it from the source
-# tree, its settings name a server on 127.0.0.1, and no shipped scene or walkthrough reads it.
-# The READMEs are guides for whoever edits the assets.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${SW_SHARE_DIR}/assets
-        PATTERN promo-sample EXCLUDE
-        PATTERN README.md EXCLUDE)
+include(${PROJECT_SOURCE_DIR}/packaging/Assets.cmake)
 install(FILES ${PROJECT_SOURCE_DIR}/config/settings.json DESTINATION ${SW_SHARE_DIR}/config)
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/sunnyward.desktop.in

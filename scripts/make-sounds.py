@@ -1,23 +1,40 @@
 #!/usr/bin/env python3
 """Makes the game's sounds: short sine blips, sweeps, soft noise and a gentle looping tune
-(22.05 kHz mono).
-The WAV files are committed; run this again only to change them."""
+(22.05 kHz mono), each written as a WAV and then encoded to Ogg Vorbis, which the game ships.
+Encoding needs oggenc (Debian: apt-get install vorbis-tools).
+The OGG files are committed; run this again only to change them. With the same oggenc the
+files come out byte for byte the same: each stream's serial number is taken from its name."""
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
+import sys
+import tempfile
 import wave
+import zlib
 
 RATE = 22050
+# Quality 2 is plenty for these synthetic clips; the files are mostly Vorbis headers anyway.
+QUALITY = "2"
 OUT = os.environ.get("SW_SOUNDS_OUT") or os.path.join(os.path.dirname(__file__), "..", "assets", "sounds")
+OGGENC = shutil.which("oggenc")
+if not OGGENC:
+    sys.exit("make-sounds: oggenc not found (Debian: apt-get install vorbis-tools)")
+WORK = tempfile.mkdtemp(prefix="sw-sounds-")
 
 
 def write(name, samples):
-    with wave.open(os.path.join(OUT, name + ".wav"), "wb") as w:
+    wav = os.path.join(WORK, name + ".wav")
+    with wave.open(wav, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 12000)) for s in samples))
+    subprocess.run([OGGENC, "--quiet", "-q", QUALITY, "--serial", str(zlib.crc32(name.encode()) & 0x7FFFFFFF),
+                    "-o", os.path.join(OUT, name + ".ogg"), wav], check=True)
+    os.remove(wav)
 
 
 def tone(freq, seconds, volume=1.0, decay=8.0):
@@ -219,3 +236,5 @@ for k in range(7):
     f = 420 + 60 * k + rng.uniform(-25, 25)
     fill += sweep(f, f * 1.6, 0.07, 0.45, 4) + [0.0] * int(RATE * rng.uniform(0.03, 0.07))
 write("bottle_fill", fill)
+
+os.rmdir(WORK)
