@@ -16,7 +16,7 @@ shipped=(
   share/sunnyward/assets/walkthroughs/MainMenu.txt
   share/sunnyward/assets/walkthroughs/config/ads.json
   share/sunnyward/assets/art/misc/placeholder.svg
-  share/sunnyward/assets/sounds/click.wav
+  share/sunnyward/assets/sounds/click.ogg
   share/sunnyward/config/settings.json
   "share/applications/$appid.desktop"
   "share/icons/hicolor/scalable/apps/$appid.svg"
