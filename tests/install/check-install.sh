@@ -65,8 +65,11 @@ $out"
 grep -q '"kind":"scene","name":"MainMenu"' <<<"$out" || fail "the installed game's headless run traced no first scene:
 $out"
 
-# The window, from the installed module: one screenshot under a private X server.
-out=$(xvfb-run -a "$prefix/bin/sunnyward" --screenshot "$tmp/window.png" --at 0.5 --data-dir "$tmp/data-window" 2>&1) ||
+# The window, from the installed module: one screenshot under a private X server, with no
+# sound device probed. SDL's video leaves D-Bus running by design, which the leak checker of
+# a sanitizer build would otherwise report (the window tests' list of system libraries).
+out=$(SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$source/tests/window/fixtures/lsan-system-libraries.supp" \
+  xvfb-run -a "$prefix/bin/sunnyward" --screenshot "$tmp/window.png" --at 0.5 --data-dir "$tmp/data-window" 2>&1) ||
   fail "the installed game's window:
 $out"
 [ "$(file -b --mime-type "$tmp/window.png")" = image/png ] || fail "the installed game's window wrote no PNG:
