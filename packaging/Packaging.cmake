@@ -1,18 +1,21 @@
 # Install layout and the Debian package.
 #
 #   bin/sunnyward
+#   lib/sunnyward/sunnyward-window.so  the window, loaded by the game when a window is asked for
 #   share/sunnyward/assets/          scenes, prefabs, art, sounds, walkthroughs
 #   share/sunnyward/config/          the default settings
 #   share/applications/, share/icons/hicolor/scalable/apps/, share/metainfo/
 #
 # The folders are fixed rather than taken from GNUInstallDirs: the game finds its data at
-# <binary>/../share/sunnyward, so bin/ and share/ must stay siblings.
+# <binary>/../share/sunnyward and its window at <binary>/../lib/sunnyward, so bin/, lib/ and
+# share/ must stay siblings.
 
 # The desktop entry, icon and metadata share one reverse-DNS id, as desktop menus and software
 # centres expect.
 set(SW_APP_ID org.sunnyward.sunnyward)
 
 install(TARGETS sunnyward RUNTIME DESTINATION bin)
+install(TARGETS sunnyward-window LIBRARY DESTINATION ${SW_MODULE_DIR})
 include(${PROJECT_SOURCE_DIR}/packaging/Assets.cmake)
 install(FILES ${PROJECT_SOURCE_DIR}/config/settings.json DESTINATION ${SW_SHARE_DIR}/config)
 
@@ -40,7 +43,22 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SW_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries come from dpkg-shlibdeps; the window's font is read by path, so it is named here.
+# Libraries come from dpkg-shlibdeps, which reads what the binary and the window module link
+# (SDL2 and its image, font and sound libraries come with the module). The window's font is
+# read by path, and the platform loads libcurl and SDL2_image by name when it first downloads
+# or decodes a picture, which dpkg-shlibdeps cannot see: those are named here, by the
+# packages that hold them on the building machine.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(SW_NAMED_DEPENDS fonts-dejavu-core)
+foreach(soname libcurl.so.4 libSDL2_image-2.0.so.0)
+  execute_process(COMMAND dpkg-query -S "*/${soname}" OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE failed)
+  if(failed OR owner STREQUAL "")
+    message(WARNING "no installed package holds ${soname}; the Debian package will not name it")
+    continue()
+  endif()
+  string(REGEX REPLACE "[:,].*" "" owner "${owner}")
+  list(APPEND SW_NAMED_DEPENDS ${owner})
+endforeach()
+list(REMOVE_DUPLICATES SW_NAMED_DEPENDS)
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS ${SW_NAMED_DEPENDS})
 include(CPack)

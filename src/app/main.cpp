@@ -14,10 +14,12 @@
 #include <CLI/CLI.hpp>
 
 #include "app/GameApp.h"
+#include "app/WindowLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/ScriptRunner.h"
+#include "platform/headless/Shots.h"
 #include "platform/headless/Walkthrough.h"
 #include "platform/sdl/ScriptShots.h"
 #include "platform/sdl/WindowRunner.h"
@@ -62,18 +64,22 @@ int runScript(const sw::AppOptions& options, const std::string& scriptFile, cons
   const auto script = sw::headless::parseScript(text, name, ScriptCommands::instance(), perr);
   if (!script) return complain(name + ":" + std::to_string(perr.line) + ": " + perr.message);
 
+  std::string error;
+  // The pictures are drawn by the window's code, loaded only when they are asked for.
+  const sw::WindowModule* window = nullptr;
+  if (shots && !(window = sw::loadWindowModule(sw::defaultWindowModule(), error))) return complain(error);
+
   sw::GameApp app(options);
   app.engine().trace().setSink(sink);
-  std::string error;
-  std::unique_ptr<sw::sdl::ScriptShots> pictures;  // before the boot: the game starts on their screen
-  if (shots && !(pictures = sw::sdl::ScriptShots::open(app.engine(), *shots, error))) return complain(error);
+  std::unique_ptr<sw::headless::Shots> pictures;  // before the boot: the game starts on their screen
+  if (shots && !(pictures = window->openShots(app.engine(), *shots, error))) return complain(error);
   if (!app.boot(error)) return complain(error);
   ScriptRunner runner(app.engine());
   runner.setShots(pictures.get());
   const ScriptRunner::Outcome outcome = runner.run(*script);
   app.shutdown();
   if (pictures)
-    std::fprintf(stderr, "sunnyward: %d pictures in %s\n", pictures->written(), pictures->folder().string().c_str());
+    std::fprintf(stderr, "sunnyward: %d pictures in %s\n", window->shotsWritten(*pictures), shots->folder.string().c_str());
   return outcome == ScriptRunner::Outcome::Failed ? 1 : 0;
 }
 
@@ -263,6 +269,9 @@ int main(int argc, char** argv) {
   }
 
   if (atOpt->count() == 0 && shotOpt->count()) window.screenshotAt = 0;
+  std::string error;
+  const sw::WindowModule* module = sw::loadWindowModule(sw::defaultWindowModule(), error);
+  if (!module) return complain(error);
   sw::GameApp app(options);
-  return sw::runWindow(app, window);
+  return module->runWindow(app, window);
 }

@@ -199,6 +199,42 @@ TEST_F(SettingsStoreTest, EmptyFileIsANewStoreNotACorruptOne) {
   EXPECT_TRUE(asideFiles().empty());
 }
 
+// A new store is made in one go and is in its own file once open() returns, not only in the
+// log beside it: the file alone, as a power cut could leave it, is a store of ours.
+TEST_F(SettingsStoreTest, NewStoreIsInItsFileWhenOpenReturns) {
+  for (const bool emptyFileFirst : {false, true}) {
+    SCOPED_TRACE(emptyFileFirst ? "an empty file" : "no file");
+    fs::remove_all(file_.parent_path());
+    if (emptyFileFirst) writeFile(file_, "");
+    SettingsStore store(file_, logger());
+    const fs::path copy = dir_ / "copy" / "settings.db";
+    fs::create_directories(copy.parent_path());
+    fs::remove(copy);
+    fs::copy_file(file_, copy);  // without its -wal and -shm
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT (SELECT application_id FROM pragma_application_id), "
+                                     "(SELECT count(*) FROM sqlite_schema WHERE name = 'settings');",
+                                 -1, &s, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 0x53575354);
+    EXPECT_EQ(sqlite3_column_int(s, 1), 1);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+
+    // And it is used as it is: nothing moved aside, and a write there holds.
+    SettingsStore fromCopy(copy, logger());
+    fromCopy.setInt("Leg", 2);
+    EXPECT_EQ(SettingsStore(copy, {}).getInt("Leg"), 2);
+    EXPECT_TRUE(log_.empty()) << log_.front();
+    EXPECT_TRUE(asideFiles().empty());
+  }
+}
+
 struct UnusableCase {
   const char* name;
   std::function<void(const fs::path&)> make;

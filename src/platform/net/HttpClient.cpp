@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <mutex>
 
-#include <curl/curl.h>
 #include <sys/socket.h>
 
 #include "platform/core/Engine.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/NetClock.h"
 
 namespace sw {
 
 namespace {
-
-void globalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -43,6 +37,7 @@ std::string bytesText(size_t n) {
 }  // namespace
 
 struct HttpClient::Transfer {
+  const CurlLibrary* curl = nullptr;
   CURL* easy = nullptr;
   std::shared_ptr<Download> download;
   const std::chrono::steady_clock::time_point* pollEnds = nullptr;
@@ -75,7 +70,7 @@ struct HttpClient::Transfer {
       // One allocation for the announced size (within the limit), not a copy per doubling.
       t->reserved = true;
       curl_off_t announced = -1;
-      if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
+      if (t->curl->easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0)
         t->download->body_.reserve(std::min(static_cast<size_t>(announced), t->limit));
     }
     t->download->body_.append(data, n);
@@ -104,10 +99,7 @@ WaitUntil Download::wait() {
   return WaitUntil{[self] { return self->done(); }};
 }
 
-HttpClient::HttpClient(HttpLimits limits) : limits_(limits), alive_(std::make_shared<bool>(true)) {
-  globalInit();
-  multi_ = curl_multi_init();
-}
+HttpClient::HttpClient(HttpLimits limits) : limits_(limits), alive_(std::make_shared<bool>(true)) {}
 
 HttpClient::HttpClient(Engine& engine, HttpLimits limits) : HttpClient(limits) {
   engine_ = &engine;
@@ -121,8 +113,8 @@ HttpClient::~HttpClient() {
   alive_.reset();
   for (auto& t : running_) {
     if (t->easy) {
-      curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
-      curl_easy_cleanup(t->easy);
+      curl_->multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+      curl_->easy_cleanup(t->easy);
     }
     t->download->error_ = "cancelled";
     t->download->body_.clear();
@@ -134,7 +126,7 @@ HttpClient::~HttpClient() {
     d->done_ = true;
   }
   waiting_.clear();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 bool HttpClient::isAllowedUrl(std::string_view url) {
@@ -170,38 +162,46 @@ void HttpClient::start(std::shared_ptr<Download> d) {
   t->limit = t->download->kind_ == Download::Kind::Picture ? limits_.maxPictureBytes : limits_.maxDocumentBytes;
   t->pollEnds = &pollEnds_;
   if (engine_) t->dueFrame = engine_->frame() + static_cast<uint64_t>(std::max(1, NetClock::of(*engine_).latencySteps));
-  CURL* e = curl_easy_init();
+  // The library is loaded by the first download; without it every download fails, saying why.
+  std::string unavailable;
+  if (!curl_ && (curl_ = CurlLibrary::load(unavailable)) && !(multi_ = curl_->multi_init())) {
+    unavailable = "libcurl has no transfer handle";
+    curl_ = nullptr;
+  }
+  CURL* e = curl_ ? curl_->easy_init() : nullptr;
   if (!e) {
-    t->download->error_ = "cannot start a download";
+    t->download->error_ = unavailable.empty() ? "cannot start a download" : "cannot start a download: " + unavailable;
     t->download->done_ = true;
     trace("failed", *t->download);
     return;
   }
+  t->curl = curl_;
   t->easy = e;
-  curl_easy_setopt(e, CURLOPT_URL, t->download->url_.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.timeoutMs);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.timeoutMs);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errors);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "SunnyWard/1.0");
-  curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &receiveWindow);
-  curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, &limits_.socketReceiveBytes);
+  const auto setopt = curl_->easy_setopt;
+  setopt(e, CURLOPT_URL, t->download->url_.c_str());
+  setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+  setopt(e, CURLOPT_TIMEOUT_MS, limits_.timeoutMs);
+  setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.timeoutMs);
+  setopt(e, CURLOPT_NOSIGNAL, 1L);
+  setopt(e, CURLOPT_FAILONERROR, 1L);
+  setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+  setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
+  setopt(e, CURLOPT_WRITEDATA, t.get());
+  setopt(e, CURLOPT_NOPROGRESS, 0L);
+  setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
+  setopt(e, CURLOPT_XFERINFODATA, t.get());
+  setopt(e, CURLOPT_ERRORBUFFER, t->errors);
+  setopt(e, CURLOPT_USERAGENT, "SunnyWard/1.0");
+  setopt(e, CURLOPT_SOCKOPTFUNCTION, &receiveWindow);
+  setopt(e, CURLOPT_SOCKOPTDATA, &limits_.socketReceiveBytes);
   // The machine's own address never goes through a proxy, unless the user said otherwise.
   if (!std::getenv("no_proxy") && !std::getenv("NO_PROXY"))
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
-    curl_easy_cleanup(e);
+    setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  if (curl_->multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+    curl_->easy_cleanup(e);
     t->download->error_ = "cannot start a download";
     t->download->done_ = true;
     trace("failed", *t->download);
@@ -215,7 +215,7 @@ void HttpClient::start(std::shared_ptr<Download> d) {
 void HttpClient::settle(Transfer& t, int code) {
   CURLM* m = static_cast<CURLM*>(multi_);
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   t.status = status;
   const size_t limit = t.limit;
   std::string& error = t.error;
@@ -228,7 +228,7 @@ void HttpClient::settle(Transfer& t, int code) {
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
     // curl says the same for a redirect to another scheme and for an answer that is not HTTP.
     char* where = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &where);
+    curl_->easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &where);
     if (where && !isAllowedUrl(where)) error = "not an http or https address (after a redirect)";
     else error = std::string("not an HTTP answer (") + (t.errors[0] ? t.errors : "unsupported protocol") + ")";
   } else if (code == CURLE_OUT_OF_MEMORY) {
@@ -238,11 +238,11 @@ void HttpClient::settle(Transfer& t, int code) {
   } else if (code == CURLE_TOO_MANY_REDIRECTS) {
     error = "more than " + std::to_string(limits_.maxRedirects) + " redirects";
   } else if (code != CURLE_OK) {
-    error = t.errors[0] ? std::string(t.errors) : std::string(curl_easy_strerror(static_cast<CURLcode>(code)));
+    error = t.errors[0] ? std::string(t.errors) : std::string(curl_->easy_strerror(static_cast<CURLcode>(code)));
   }
   if (!error.empty()) std::string().swap(t.download->body_);
-  curl_multi_remove_handle(m, t.easy);
-  curl_easy_cleanup(t.easy);
+  curl_->multi_remove_handle(m, t.easy);
+  curl_->easy_cleanup(t.easy);
   t.easy = nullptr;
   t.settled = true;
 }
@@ -267,14 +267,14 @@ void HttpClient::pump() {
     t->takenThisPoll = 0;
     if (t->paused) {
       t->paused = false;
-      curl_easy_pause(t->easy, CURLPAUSE_CONT);
+      curl_->easy_pause(t->easy, CURLPAUSE_CONT);
     }
   }
   if (!active) return;
   int still = 0;
-  curl_multi_perform(m, &still);
+  curl_->multi_perform(m, &still);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+  while (CURLMsg* msg = curl_->multi_info_read(m, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     auto it = std::find_if(running_.begin(), running_.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
     if (it != running_.end()) settle(**it, msg->data.result);
@@ -294,7 +294,7 @@ void HttpClient::awaitDue(double waitSeconds) {
                             std::to_string((*late)->dueFrame) + " and had not arrived after " + waitText(waitSeconds) +
                             " of waiting");
     int events = 0;
-    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, 5, &events);
+    curl_->multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, 5, &events);
     pump();
   }
 }
@@ -318,8 +318,8 @@ void HttpClient::poll() {
       continue;
     }
     if (!t.settled) {
-      curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
-      curl_easy_cleanup(t.easy);
+      curl_->multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+      curl_->easy_cleanup(t.easy);
       t.easy = nullptr;
     }
     deliver(t);

@@ -21,6 +21,9 @@
 // wall-clock time and throwing NetClockTimeout when it does not come within the clock's
 // wait. A transfer that ended on the wire keeps its place among the maxInFlight until
 // it is done, so queued downloads start at fixed steps too.
+//
+// libcurl is loaded by the first download (CurlLibrary.h). Where it cannot be loaded, every
+// download fails at once, its error naming the library and the reason.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +39,7 @@ namespace sw {
 
 class Engine;
 class HttpClient;
+struct CurlLibrary;
 
 class Download : public std::enable_shared_from_this<Download> {
  public:
@@ -133,7 +137,8 @@ class HttpClient {
   Engine* engine_ = nullptr;
   HttpLimits limits_;
   std::chrono::steady_clock::time_point pollEnds_{};
-  void* multi_ = nullptr;  // CURLM*
+  const CurlLibrary* curl_ = nullptr;  // loaded by the first download
+  void* multi_ = nullptr;              // CURLM*, made with it
   std::shared_ptr<bool> alive_;
   std::vector<std::unique_ptr<Transfer>> running_;
   std::vector<std::shared_ptr<Download>> waiting_;

@@ -2,19 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 
 #include "platform/net/PictureCheck.h"
-
-// The decoder needs SDL2_image; a build that does not link it still compiles and answers
-// every decode with a clear error.
-#if __has_include(<SDL_image.h>)
-#include <SDL.h>
-#include <SDL_image.h>
-#define SW_HAVE_SDL_IMAGE 1
-#else
-#define SW_HAVE_SDL_IMAGE 0
-#endif
+#include "platform/net/SdlImageLibrary.h"
 
 namespace sw {
 
@@ -50,14 +40,12 @@ bool jpegSize(std::span<const unsigned char> b, int& w, int& h) {
   return false;
 }
 
-#if SW_HAVE_SDL_IMAGE
 const char* sdlType(const std::string& format) {
   if (format == "png") return "PNG";
   if (format == "jpeg") return "JPG";
   if (format == "gif") return "GIF";
   return "WEBP";
 }
-#endif
 
 }  // namespace
 
@@ -114,7 +102,10 @@ bool readPictureSize(std::span<const unsigned char> b, int& width, int& height) 
   return true;
 }
 
-bool pictureDecoderAvailable() { return SW_HAVE_SDL_IMAGE != 0; }
+bool pictureDecoderAvailable() {
+  std::string error;
+  return SdlImageLibrary::load(error) != nullptr;
+}
 
 bool decodePicture(std::span<const unsigned char> bytes, DecodedPicture& out, std::string& error, PictureLimits limits) {
   out = {};
@@ -140,50 +131,49 @@ bool decodePicture(std::span<const unsigned char> bytes, DecodedPicture& out, st
   }
   if (tooBig(w, h)) return false;
   if (!checkPictureStructure(bytes, format, limits, error)) return false;
-#if SW_HAVE_SDL_IMAGE
-  static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
+  std::string unavailable;
+  const SdlImageLibrary* sdl = SdlImageLibrary::load(unavailable);
+  if (!sdl) {
+    error = "cannot decode the " + format + " picture: " + unavailable;
+    return false;
+  }
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     error = "the picture file is too large";
     return false;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_RWops* rw = sdl->rwFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {
-    error = std::string("cannot read the picture: ") + SDL_GetError();
+    error = std::string("cannot read the picture: ") + sdl->getError();
     return false;
   }
-  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, sdlType(format));
+  SDL_Surface* loaded = sdl->loadTyped(rw, 1, sdlType(format));
   if (!loaded) {
-    error = "cannot decode the " + format + " picture: " + IMG_GetError();
+    error = "cannot decode the " + format + " picture: " + sdl->getError();
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  SDL_Surface* rgba = sdl->convertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  sdl->freeSurface(loaded);
   if (!rgba) {
-    error = std::string("cannot convert the picture: ") + SDL_GetError();
+    error = std::string("cannot convert the picture: ") + sdl->getError();
     return false;
   }
   // The header may not be the whole truth (a GIF frame larger than its screen): check again.
   if (tooBig(rgba->w, rgba->h) || rgba->w <= 0 || rgba->h <= 0) {
     if (error.empty()) error = "a picture with no pixels";
-    SDL_FreeSurface(rgba);
+    sdl->freeSurface(rgba);
     return false;
   }
   out.width = rgba->w;
   out.height = rgba->h;
   out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+  if (SDL_MUSTLOCK(rgba)) sdl->lockSurface(rgba);
   const auto* src = static_cast<const unsigned char*>(rgba->pixels);
   const size_t row = static_cast<size_t>(out.width) * 4;
   for (int y = 0; y < out.height; ++y)
     std::memcpy(out.rgba.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), row);
-  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (SDL_MUSTLOCK(rgba)) sdl->unlockSurface(rgba);
+  sdl->freeSurface(rgba);
   return true;
-#else
-  error = "this build has no picture decoder (SDL2_image is not linked into the game library)";
-  return false;
-#endif
 }
 
 }  // namespace sw

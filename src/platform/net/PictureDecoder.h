@@ -1,5 +1,6 @@
 #pragma once
-// Turns a downloaded picture file into pixels, with SDL2_image. Only the raster formats a
+// Turns a downloaded picture file into pixels, with SDL2_image (loaded by the first decode,
+// see SdlImageLibrary.h; without it every decode fails, saying why). Only the raster formats a
 // picture server sends are read (PNG, JPEG, GIF, WebP), recognised by their first bytes and
 // never by the address; anything else is refused without being parsed. The size is read
 // from the file's header before decoding, so an oversized picture costs no decode; the
@@ -35,7 +36,7 @@ bool readPictureSize(std::span<const unsigned char> bytes, int& width, int& heig
 bool decodePicture(std::span<const unsigned char> bytes, DecodedPicture& out, std::string& error,
                    PictureLimits limits = {});
 
-/// False when this build has no picture decoder (SDL2_image was not linked into it).
+/// False when the picture decoder's library (SDL2_image) cannot be loaded.
 bool pictureDecoderAvailable();
 
 }  // namespace sw

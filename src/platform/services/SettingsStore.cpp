@@ -259,17 +259,30 @@ struct SettingsStore::Impl {
     // Switching a new file to WAL needs it to itself, and SQLite answers "busy" at once rather
     // than waiting while another game opening the same new file holds it: retry for as long as
     // any other lock is waited for.
+    //
+    // A new store in WAL is made without a sync per step (the switch to WAL alone would take
+    // four, the first commit three more), then made durable at once by one full checkpoint
+    // before open() returns. Nothing the player saved is in the file before that, and a
+    // creation cut short leaves a file the next start finds empty or moves aside.
+    if (createSchema) exec("PRAGMA synchronous=OFF;", "cannot set the sync mode");
+    bool wal = false;
     for (int waited = 0;; waited += kRetryMs) {
       Statement mode;
       int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL;", -1, &mode.stmt, nullptr);
       if (rc == SQLITE_OK) rc = sqlite3_step(mode.stmt);
-      if (rc == SQLITE_ROW) break;
+      if (rc == SQLITE_ROW) {
+        wal = columnText(mode.stmt, 0) == "wal";
+        break;
+      }
       if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) fail("cannot set the journal mode");
       std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
+    // Without WAL every commit syncs as it always did.
+    if (!wal) exec("PRAGMA synchronous=FULL;", "cannot set the sync mode");
+    if (createSchema) createStore();
     exec("PRAGMA synchronous=FULL;", "cannot set the sync mode");
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (createSchema) createStore();
+    if (createSchema && wal) makeDurable();
     prepare(selectValue, "SELECT value FROM settings WHERE key = ?1;");
     prepare(selectAll, "SELECT key, value FROM settings ORDER BY key;");
     prepare(upsert,
@@ -301,6 +314,22 @@ struct SettingsStore::Impl {
       const std::string message = errorText();
       sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
       throw StoreError("SettingsStore: cannot create the store (" + file.string() + "): " + message);
+    }
+  }
+
+  // Syncs everything written so far in WAL: a full checkpoint copies the log into the file and
+  // syncs both (and the folder, for a new log). Should another game's read hold it back, the
+  // log and the file are synced as they are, which keeps the same state.
+  void makeDurable() {
+    int logFrames = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copied);
+    if (rc == SQLITE_OK && logFrames >= 0 && copied == logFrames) return;
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) fail("cannot save the new store");
+    for (const int which : {SQLITE_FCNTL_JOURNAL_POINTER, SQLITE_FCNTL_FILE_POINTER}) {
+      sqlite3_file* f = nullptr;
+      if (sqlite3_file_control(db, "main", which, &f) != SQLITE_OK || !f || !f->pMethods ||
+          f->pMethods->xSync(f, SQLITE_SYNC_FULL) != SQLITE_OK)
+        fail("cannot save the new store");
     }
   }
 

@@ -1,0 +1,36 @@
+#pragma once
+// A system library opened by its soname when first needed, and its functions looked up by
+// name. Closed again when it goes out of scope, unless kept (a library whose functions are in
+// use stays loaded for the rest of the process).
+#include <string>
+
+namespace sw {
+
+class SharedLibrary {
+ public:
+  explicit SharedLibrary(std::string soname) : soname_(std::move(soname)) {}
+  ~SharedLibrary();
+  SharedLibrary(const SharedLibrary&) = delete;
+  SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+  /// False with `error` ("cannot load NAME: reason") when the library cannot be loaded.
+  bool open(std::string& error);
+  /// Points `fn` at the library's function `name`; false with `error` set when it has none.
+  template <typename Fn>
+  bool bind(Fn& fn, const char* name, std::string& error) {
+    void* found = symbol(name, error);
+    fn = reinterpret_cast<Fn>(found);
+    return found != nullptr;
+  }
+  /// Leaves the library loaded after this object is gone.
+  void keep() { kept_ = true; }
+
+ private:
+  void* symbol(const char* name, std::string& error);
+
+  std::string soname_;
+  void* handle_ = nullptr;
+  bool kept_ = false;
+};
+
+}  // namespace sw
