@@ -2,11 +2,6 @@
 // output, the data folder, and the walkthroughs. Scenes come from the fixture asset folder.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,11 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/Files.h"
+#include "../support/RunGame.h"
 #include "../support/TempDir.h"
 #include "platform/headless/Walkthrough.h"
 #include "platform/services/SettingsStore.h"
-
-extern char** environ;
 
 namespace sw {
 namespace {
@@ -61,28 +55,15 @@ class BinaryTest : public ::testing::Test {
 
   // Runs the game with `args`; standard input comes from `input`.
   GameRun game(std::vector<std::string> args, const std::string& input = "") {
-    const fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
+    const fs::path in = dir_ / "stdin";
     writeFile(in, input);
     args.insert(args.begin(), SW_GAME_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
+    const testing::ProgramRun run = testing::runProgram(std::move(args), {}, dir_, in);
+    EXPECT_TRUE(run.started) << run.err;
     GameRun r;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    EXPECT_EQ(rc, 0) << "cannot start " << SW_GAME_BINARY;
-    if (rc != 0) return r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(out);
-    r.err = readFile(err);
+    r.code = run.code;
+    r.out = run.out;
+    r.err = run.err;
     return r;
   }
 

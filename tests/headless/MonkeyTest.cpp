@@ -3,15 +3,12 @@
 // shows the fault again. Plus its determinism and the command line of the game binary.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 #include "../support/Files.h"
+#include "../support/RunGame.h"
 #include "../support/TempDir.h"
 #include "app/GameApp.h"
 #include "platform/core/Engine.h"
@@ -20,8 +17,6 @@
 #include "platform/headless/ScriptCommands.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/services/SettingsStore.h"
-
-extern char** environ;
 
 namespace sw {
 
@@ -414,28 +409,10 @@ struct BinaryRun {
 };
 
 BinaryRun game(std::vector<std::string> args, const fs::path& dir) {
-  const fs::path out = dir / "stdout", err = dir / "stderr";
   args.insert(args.begin(), SW_GAME_BINARY);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  BinaryRun r;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  EXPECT_EQ(rc, 0);
-  if (rc != 0) return r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = testing::readFile(out);
-  r.err = testing::readFile(err);
-  return r;
+  const testing::ProgramRun run = testing::runProgram(std::move(args), {}, dir);
+  EXPECT_TRUE(run.started) << run.err;
+  return {run.code, run.out, run.err};
 }
 
 TEST(MonkeyTest, TheBinaryPrintsAReproductionThatItsHeadlessModeReplays) {

@@ -16,15 +16,17 @@ extern char** environ;
 namespace sw::testing {
 
 struct ProgramRun {
+  bool started = false;
   int code = -1;  // exit code; -1 when it did not start or died of a signal
   std::string out;
   std::string err;
 };
 
 /// Runs `args` (the program first) with `env` ("NAME=value") added to this process's
-/// environment; `scratch` holds its output files.
+/// environment and standard input read from `input`; `scratch` holds its output files.
 inline ProgramRun runProgram(std::vector<std::string> args, const std::vector<std::string>& env,
-                             const std::filesystem::path& scratch) {
+                             const std::filesystem::path& scratch,
+                             const std::filesystem::path& input = "/dev/null") {
   std::vector<std::string> environment(env);
   for (char** e = environ; *e; ++e) environment.emplace_back(*e);
   std::vector<char*> argv, envp;
@@ -35,7 +37,7 @@ inline ProgramRun runProgram(std::vector<std::string> args, const std::vector<st
   const auto out = scratch / "stdout", err = scratch / "stderr";
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
@@ -46,6 +48,7 @@ inline ProgramRun runProgram(std::vector<std::string> args, const std::vector<st
     r.err = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
     return r;
   }
+  r.started = true;
   int status = 0;
   waitpid(pid, &status, 0);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

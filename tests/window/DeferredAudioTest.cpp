@@ -24,6 +24,7 @@ namespace sw::sdl {
 namespace {
 
 namespace fs = std::filesystem;
+using sw::testing::writeWav;
 
 const SlotId kMusic{1, 1}, kClick{2, 1}, kDrill{3, 1}, kLater{4, 1};
 
@@ -133,28 +134,6 @@ TEST(DeferredAudioTest, WithoutADeviceTheGameRunsSilentlyAndSaysSoOnce) {
   audio.play(kLater, "Bell", "bell", false, 1.0f);
   EXPECT_FALSE(audio.isPlaying(kMusic));
   EXPECT_TRUE(audio.isPlaying(kLater));
-}
-
-// A mono 16-bit tone.
-void writeWav(const fs::path& file, double seconds) {
-  const uint32_t rate = 22050;
-  const auto samples = static_cast<uint32_t>(rate * seconds);
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.06))));
 }
 
 TEST(DeferredAudioTest, MusicStartedBeforeTheMixerOpensPlaysOnIt) {

@@ -1,11 +1,13 @@
 #pragma once
-// Shared pieces of the window tests: the fixture asset folder, reading pixels back, and where
-// a world point of the fixture camera (orthographic size 5 at the origin) lands in a window.
+// Shared pieces of the window tests: the fixture asset folder, a tone to play, reading pixels
+// back, and where a world point of the fixture camera (orthographic size 5 at the origin)
+// lands in a window.
 // Temporary folders come from tests/support.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -21,6 +23,28 @@ namespace sw::testing {
 
 inline std::filesystem::path fixtureAssets() {
   return std::filesystem::path(SW_SOURCE_DIR) / "tests" / "window" / "fixtures" / "assets";
+}
+
+/// A mono 16-bit 22.05 kHz tone as a WAV file, `seconds` long.
+inline void writeWav(const std::filesystem::path& file, double seconds) {
+  const uint32_t rate = 22050;
+  const auto samples = static_cast<uint32_t>(rate * seconds);
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + samples * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(samples * 2);
+  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.06))));
 }
 
 struct Rgb {

@@ -3,6 +3,7 @@
 // name. Closed again when it goes out of scope, unless kept (a library whose functions are in
 // use stays loaded for the rest of the process).
 #include <string>
+#include <utility>
 
 namespace sw {
 
@@ -32,5 +33,21 @@ class SharedLibrary {
   void* handle_ = nullptr;
   bool kept_ = false;
 };
+
+/// The process's one copy of a table of library functions, filled by `fill` on the first call
+/// (it answers "" or why the library is unusable); null with `error` set when it is unusable.
+template <class Table, std::string (*fill)(Table&)>
+const Table* loadOnce(std::string& error) {
+  static const std::pair<Table, std::string> loaded = [] {
+    std::pair<Table, std::string> l{};
+    l.second = fill(l.first);
+    return l;
+  }();
+  if (!loaded.second.empty()) {
+    error = loaded.second;
+    return nullptr;
+  }
+  return &loaded.first;
+}
 
 }  // namespace sw
