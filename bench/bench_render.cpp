@@ -40,9 +40,10 @@
 #include "app/GameApp.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/GameRenderer.h"
-#include "platform/sdl/ProcessStats.h"
-#include "platform/sdl/WindowRunner.h"
+#include "app/ProcessStats.h"
+#include "app/WindowRunner.h"
 #include "platform/sdl/PictureCache.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TextCache.h"
 
@@ -252,11 +253,11 @@ void BM_WindowSession(benchmark::State& state) {
     options.dataDir = data;
     options.firstScene = kSession[0];
     std::filesystem::create_directories(data);
-    sw::GameApp app(options);
-    sw::Engine& engine = app.engine();
+    auto app = std::make_unique<sw::GameApp>(options);
+    sw::Engine& engine = app->engine();
     uint64_t steps = 0;
     engine.addFrameHook([&] {
-      if (steps == 1) startKb = sw::sdl::residentKb();
+      if (steps == 1) startKb = sw::residentKb();
       const uint64_t scene = steps / kStepsPerScene;
       if (steps % kStepsPerScene == 0 && scene > 0 && scene < std::size(kSession)) engine.scenes().loadScene(kSession[scene]);
       ++steps;
@@ -266,9 +267,9 @@ void BM_WindowSession(benchmark::State& state) {
     // session every time, and no waiting on the clock.
     window.screenshot = (data / "last.png").string();
     window.screenshotAt = static_cast<double>(std::size(kSession) * kStepsPerScene) * sw::Engine::kStep;
-    const int code = sw::runWindow(app, window);
-    peakKb = sw::sdl::peakResidentKb();
-    app.shutdown();
+    // The window's loop shuts the game down and drops it when the session ends.
+    const int code = sw::runWindow(std::move(app), sw::sdl::makeSdlWindow(engine), window);
+    peakKb = sw::peakResidentKb();
     std::filesystem::remove_all(data);
     if (code != 0) {
       state.SkipWithError("the window session ended with an error");

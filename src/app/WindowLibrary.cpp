@@ -37,7 +37,7 @@ const WindowModule* loadWindowModule(const fs::path& file, std::string& error) {
   using Entry = const WindowModule* (*)();
   const auto entry = reinterpret_cast<Entry>(dlsym(handle, "sunnyward_window_module"));
   const WindowModule* table = entry ? entry() : nullptr;
-  if (!table || !table->runWindow || !table->openShots || !table->shotsWritten) {
+  if (!table || !table->makeWindow || !table->openShots || !table->shotsWritten) {
     const char* why = dlerror();
     error = "the window module " + name + " is not this game's: " + (why ? why : "its entry point answers no table");
     dlclose(handle);

@@ -15,14 +15,14 @@
 
 #include "app/GameApp.h"
 #include "app/WindowLibrary.h"
+#include "app/WindowRunner.h"
+#include "platform/window/WindowBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/headless/Shots.h"
 #include "platform/headless/Walkthrough.h"
-#include "platform/sdl/ScriptShots.h"
-#include "platform/sdl/WindowRunner.h"
 #include "session/AvatarandLevelScript.h"
 
 namespace {
@@ -56,7 +56,7 @@ bool readScript(const std::string& file, std::string& text) {
 // Plays a script on a fresh game, each trace line to `sink`. `shots`: the pictures folder and
 // size when the command line asks for pictures, else null. Answers the headless exit code.
 int runScript(const sw::AppOptions& options, const std::string& scriptFile, const sw::Trace::Sink& sink,
-              const sw::sdl::ShotOptions* shots) {
+              const sw::ShotOptions* shots) {
   std::string text;
   if (!readScript(scriptFile, text)) return complain("cannot read script " + scriptFile);
   const std::string name = scriptFile == "-" ? "<stdin>" : scriptFile;
@@ -83,7 +83,7 @@ int runScript(const sw::AppOptions& options, const std::string& scriptFile, cons
   return outcome == ScriptRunner::Outcome::Failed ? 1 : 0;
 }
 
-int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, const sw::sdl::ShotOptions* shots) {
+int runHeadless(const sw::AppOptions& options, const std::string& scriptFile, const sw::ShotOptions* shots) {
   const int code = runScript(
       options, scriptFile,
       [](const std::string& line) {
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   int events = 500;
   std::string script, scene, dataDir, config, assets, only, screenshot;
   sw::WindowOptions window;
-  sw::sdl::ShotOptions shots;
+  sw::ShotOptions shots;
   cli.add_flag("--list-components", listComponents, "Print every registered component class");
   cli.add_flag("--headless", headless, "Run a script without a window");
   auto* scriptOpt = cli.add_option("--script", script, "Script file for --headless ('-': standard input)");
@@ -272,6 +272,7 @@ int main(int argc, char** argv) {
   std::string error;
   const sw::WindowModule* module = sw::loadWindowModule(sw::defaultWindowModule(), error);
   if (!module) return complain(error);
-  sw::GameApp app(options);
-  return module->runWindow(app, window);
+  auto app = std::make_unique<sw::GameApp>(options);
+  auto backend = module->makeWindow(app->engine());
+  return sw::runWindow(std::move(app), std::move(backend), window);
 }

@@ -19,7 +19,7 @@ class PersistentSingleton : public Component {
   static T* Instance(Engine& engine) { return engine.singletons().get<T>(); }
 
   void awake() override {
-    if (engine().singletons().claim<T>(static_cast<T&>(*this))) gameObject().markSurvivesSceneLoad();
+    if (engine().singletons().template claim<T>(static_cast<T&>(*this))) gameObject().markSurvivesSceneLoad();
     else engine().destroy(gameObject());
   }
 };

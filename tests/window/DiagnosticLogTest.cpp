@@ -1,6 +1,6 @@
 // The window's log: lines held until the data folder is known, then written to its file;
 // copied to the terminal only when verbose; never lost when the file cannot be written.
-#include "platform/sdl/DiagnosticLog.h"
+#include "app/DiagnosticLog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "../support/TempDir.h"
 
-namespace sw::sdl {
+namespace sw {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,4 +76,4 @@ TEST(DiagnosticLog, TheLastRunsLogIsKeptBesideTheNewOne) {
 }
 
 }  // namespace
-}  // namespace sw::sdl
+}  // namespace sw

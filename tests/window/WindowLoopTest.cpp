@@ -18,7 +18,8 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdl/WindowLoop.h"
+#include "app/WindowLoop.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace sw::sdl {
 namespace {
@@ -57,7 +58,7 @@ LoopRun runFixture(const WindowConfig& config, std::function<void(Engine&)> afte
     return true;
   };
   hooks.shutdown = [&] { ++run.shutdowns; };
-  run.code = runWindowLoop(engine, config, hooks);
+  run.code = runWindowLoop(makeSdlWindow(engine), engine, config, hooks);
   engine.services().audio = nullptr;
   return run;
 }
@@ -294,7 +295,7 @@ TEST_F(ScreenshotTest, AGameThatCannotStartEndsWithCodeOne) {
   config.width = 200;
   config.height = 200;
   ::testing::internal::CaptureStderr();
-  const int code = runWindowLoop(engine, config, hooks);
+  const int code = runWindowLoop(makeSdlWindow(engine), engine, config, hooks);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
   EXPECT_NE(err.find("no scene called Nowhere"), std::string::npos) << err;
@@ -311,7 +312,7 @@ TEST(WindowWithoutDisplay, SaysSoNamesTheHeadlessModesAndFails) {
   WindowHooks hooks;
   hooks.boot = [&](std::string&) { return booted = true; };
   ::testing::internal::CaptureStderr();
-  const int code = runWindowLoop(engine, WindowConfig{}, hooks);
+  const int code = runWindowLoop(makeSdlWindow(engine), engine, WindowConfig{}, hooks);
   const std::string err = ::testing::internal::GetCapturedStderr();
   if (old) setenv("DISPLAY", saved.c_str(), 1);
   EXPECT_EQ(code, 2);

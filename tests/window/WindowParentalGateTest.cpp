@@ -21,7 +21,8 @@
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LinkOpener.h"
-#include "platform/sdl/WindowLoop.h"
+#include "app/WindowLoop.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/ui/ParentalGate.h"
 
 namespace sw::sdl {
@@ -127,7 +128,7 @@ TEST(WindowParentalGate, AWrongAnswerOpensNothingAndTheRightOneOpensTheStorePage
   WindowHooks hooks;
   hooks.boot = [&app](std::string& error) { return app.boot(error); };
   hooks.shutdown = [&app] { app.shutdown(); };
-  ASSERT_EQ(runWindowLoop(engine, config, hooks), 0);
+  ASSERT_EQ(runWindowLoop(makeSdlWindow(engine), engine, config, hooks), 0);
 
   EXPECT_TRUE(gateShown) << "the rate button brings the gate";
   EXPECT_TRUE(keptAfterWrong) << "a wrong answer keeps the gate and opens nothing";

@@ -31,7 +31,8 @@
 #include "platform/headless/ScriptRunner.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/sdl/SessionRecorder.h"
-#include "platform/sdl/WindowLoop.h"
+#include "app/WindowLoop.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace sw::sdl {
 namespace {
@@ -219,7 +220,7 @@ TEST(WindowRecord, ARecordedSessionReplaysHeadlessToTheSameTraceAndSettings) {
       windowStored = storedOf(app);
       app.shutdown();
     };
-    ASSERT_EQ(runWindowLoop(engine, config, hooks), 0);
+    ASSERT_EQ(runWindowLoop(makeSdlWindow(engine), engine, config, hooks), 0);
   }
   ASSERT_EQ(std::get<std::string>(windowStored.at("Saved_Name")), "Mia") << "the typing reached the game";
 

@@ -1,5 +1,7 @@
 #include "platform/net/PictureDecodeThread.h"
 
+#include "platform/core/Threads.h"
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -54,7 +56,7 @@ PictureDecodeThread::PictureDecodeThread(Engine& engine, Decoder decoder, std::c
   engine.addFrameHook([this, alive] {
     if (!alive.expired()) poll();
   });
-  startWorker();
+  if (kHaveThreads) startWorker();
 }
 
 PictureDecodeThread::~PictureDecodeThread() {
@@ -123,6 +125,14 @@ std::shared_ptr<PictureJob> PictureDecodeThread::decode(std::span<const unsigned
   job->work_->limits = limits;
   job->dueFrame_ = engine_.frame() + static_cast<uint64_t>(std::max(1, NetClock::of(engine_).decodeSteps));
   jobs_.push_back(job);
+  if (!current_) {  // no threads: decoded here, handed over at its due step all the same
+    PictureWork& work = *job->work_;
+    work.startedNs = nowNs();
+    work.ok = decoder_(work.bytes, work.picture, work.error, work.limits);
+    std::vector<unsigned char>().swap(work.bytes);
+    work.finished = true;
+    return job;
+  }
   {
     std::lock_guard lock(current_->shared->mutex);
     current_->shared->queue.push_back(job->work_);

@@ -1,5 +1,7 @@
 #include "platform/sdl/PictureCache.h"
 
+#include "platform/core/Threads.h"
+
 #include <algorithm>
 #include <future>
 #include <string_view>
@@ -164,7 +166,7 @@ void PictureCache::prefetch(const std::vector<const std::string*>& names) {
     if (loaded_.count(*n) || !seen.insert(*n).second) continue;
     if (auto f = files_.find(*n); f != files_.end()) jobs.push_back({n, &f->second, {}});
   }
-  if (jobs.size() < 2) return;  // get() will do
+  if (jobs.size() < 2 || !kHaveThreads) return;  // get() will do
   // Decoding touches no shared state (SDL's error text is per thread); textures are made
   // here on the renderer's thread.
   const size_t width = std::max(2u, std::thread::hardware_concurrency());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/headless/Shots.h"
+#include "platform/window/WindowModule.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -21,14 +22,7 @@ class PictureCache;
 class TextCache;
 class SceneRenderer;
 
-struct ShotOptions {
-  std::filesystem::path folder;  // NAME.png files go here; made when missing
-  int width = 1600;
-  int height = 900;
-  /// Above 0: a picture every so many seconds of game time as well, named by its step
-  /// (`frame-000060.png`); rounded to whole steps, at least one.
-  double every = 0;
-};
+using sw::ShotOptions;
 
 class ScriptShots final : public headless::Shots {
  public:

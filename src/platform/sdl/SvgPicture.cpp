@@ -1,5 +1,7 @@
 #include "platform/sdl/SvgPicture.h"
 
+#include "platform/core/Threads.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -149,7 +151,7 @@ SDL_Surface* decodePicture(const fs::path& file, std::string& error) {
     const double pixels = std::ceil(root->width) * root->rows;
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int count = std::min({kMaxBands, threads, root->rows / kMinBandRows});
-    if (pixels >= kBandPixels) bands = bandsOf(text, *root, count, heights);
+    if (pixels >= kBandPixels && kHaveThreads) bands = bandsOf(text, *root, count, heights);
   }
   if (bands.empty()) return rasterise(text, error);
 

@@ -1,9 +1,9 @@
-// The window module's entry point: the table the game calls the window through (see
-// app/WindowLibrary.h).
-#include "app/WindowLibrary.h"
+// The window's entry point: the table the game calls the window through (see
+// platform/window/WindowModule.h).
+#include "platform/window/WindowModule.h"
 
 #include "platform/sdl/ScriptShots.h"
-#include "platform/sdl/WindowRunner.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ int shotsWritten(const sw::headless::Shots& shots) {
   return static_cast<const sw::sdl::ScriptShots&>(shots).written();
 }
 
-const sw::WindowModule kModule{&sw::runWindow, &openShots, &shotsWritten};
+const sw::WindowModule kModule{&sw::sdl::makeSdlWindow, &openShots, &shotsWritten};
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/ProcessStats.h"
+#include "app/ProcessStats.h"
 
 #include <time.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace sw::sdl {
+namespace sw {
 
 double msSinceProcessStart() {
   // Field 22 of /proc/self/stat is the start time in clock ticks after boot; CLOCK_BOOTTIME
@@ -43,4 +43,4 @@ long residentKb() { return statusKb("VmRSS:"); }
 
 long peakResidentKb() { return statusKb("VmHWM:"); }
 
-}  // namespace sw::sdl
+}  // namespace sw

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sw::sdl {
+namespace sw {
 
 class DiagnosticLog {
  public:
@@ -46,4 +46,4 @@ class DiagnosticLog {
   std::vector<std::string> held_;
 };
 
-}  // namespace sw::sdl
+}  // namespace sw

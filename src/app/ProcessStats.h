@@ -1,6 +1,6 @@
 #pragma once
 // Figures about the running process, for the start-up and memory measurements.
-namespace sw::sdl {
+namespace sw {
 
 /// Milliseconds since this process was started by the system (from /proc), or -1 when
 /// unknown. Its resolution is the kernel's clock tick (10 ms on most machines).
@@ -10,4 +10,4 @@ long residentKb();
 /// The highest resident memory so far in kilobytes (VmHWM), or -1 when unknown.
 long peakResidentKb();
 
-}  // namespace sw::sdl
+}  // namespace sw

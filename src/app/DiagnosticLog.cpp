@@ -1,6 +1,6 @@
-#include "platform/sdl/DiagnosticLog.h"
+#include "app/DiagnosticLog.h"
 
-namespace sw::sdl {
+namespace sw {
 
 namespace fs = std::filesystem;
 
@@ -49,4 +49,4 @@ bool DiagnosticLog::open(const fs::path& folder) {
   return file_ != nullptr;
 }
 
-}  // namespace sw::sdl
+}  // namespace sw

@@ -1,0 +1,16 @@
+#pragma once
+// Who calls FrameLoop::frame(): on the desktop a blocking loop that sleeps between frames
+// (FrameDriverDesktop.cpp); in the browser the page, once per animation frame
+// (FrameDriverWeb.cpp). The build picks one of the two files.
+#include <functional>
+#include <memory>
+
+namespace sw {
+
+class FrameLoop;
+
+/// Runs `loop` (started) until it ends, then `done(code)`; owns `keep` until then. Answers the
+/// exit code on the desktop, and 0 at once in the browser, where the frames go on after main.
+int driveFrames(std::shared_ptr<FrameLoop> loop, std::shared_ptr<void> keep, std::function<int(int)> done);
+
+}  // namespace sw

@@ -1,0 +1,101 @@
+#include "app/FrameDriver.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "app/WindowLoop.h"
+#include "platform/components/BoxCollider.h"
+#include "platform/components/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
+
+namespace sw {
+
+namespace {
+
+// What the page's frames run; it outlives main(), which returns once the loop is set.
+struct Running {
+  std::shared_ptr<FrameLoop> loop;
+  std::shared_ptr<void> keep;
+  std::function<int(int)> done;
+};
+
+// The one game of the page, for the page's questions (sunnyward_page_query).
+Running* running = nullptr;
+
+void onAnimationFrame(void*) {
+  if (running->loop->frame()) return;
+  emscripten_cancel_main_loop();
+  const int code = running->done(running->loop->finish());
+  std::fprintf(stderr, "sunnyward: the game ended with code %d\n", code);
+  delete running;
+  running = nullptr;
+}
+
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+  return buf;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) >= 0x20) out += c;
+  }
+  return out + "\"";
+}
+
+std::string pagePoint(const WindowBackend& window, Vec3 screen) {
+  float x = 0, y = 0;
+  window.screenToWindow(screen.x, screen.y, x, y);
+  return "{\"x\":" + number(x) + ",\"y\":" + number(y) + "}";
+}
+
+std::string answer(const std::string& question) {
+  if (!running) return "{\"error\":\"the game is not running\"}";
+  Engine& engine = running->loop->engine();
+  if (question == "scene") return "{\"scene\":" + quoted(engine.scenes().currentName()) + "}";
+  Camera* camera = Camera::main(engine);
+  if (question.rfind("world ", 0) == 0) {
+    float x = 0, y = 0;
+    if (std::sscanf(question.c_str() + 6, "%f %f", &x, &y) != 2) return "{\"error\":\"world X Y\"}";
+    if (!camera) return "{\"error\":\"no main camera\"}";
+    return pagePoint(running->loop->window(), camera->worldToScreen({x, y, 0}));
+  }
+  if (question.rfind("locate ", 0) == 0) {
+    const std::string target = question.substr(7);
+    GameObject* o = target.find('/') != std::string::npos ? engine.findByPath(target) : engine.find(target);
+    if (!o) return "{\"error\":" + quoted("no active object named " + target) + "}";
+    auto* box = o->getComponent<BoxCollider>();
+    if (!box) return "{\"error\":" + quoted(target + " has no collider") + "}";
+    if (!camera) return "{\"error\":\"no main camera\"}";
+    return pagePoint(running->loop->window(), camera->worldToScreen(box->worldBounds().center));
+  }
+  return "{\"error\":\"asks: scene, locate TARGET, world X Y\"}";
+}
+
+}  // namespace
+
+int driveFrames(std::shared_ptr<FrameLoop> loop, std::shared_ptr<void> keep, std::function<int(int)> done) {
+  running = new Running{std::move(loop), std::move(keep), std::move(done)};
+  // 0 frames per second: the browser's own animation frames, paced by the display. Not an
+  // endless loop either: main returns, and the runtime stays for the frames.
+  emscripten_set_main_loop_arg(&onAnimationFrame, nullptr, 0, 0);
+  return 0;
+}
+
+}  // namespace sw
+
+/// The page's questions to the running game (for its tests and the page itself): "scene",
+/// "locate TARGET" (a collider's centre), "world X Y"; answers JSON, points in page pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sunnyward_page_query(const char* question) {
+  static std::string last;
+  last = sw::answer(question ? question : "");
+  return last.c_str();
+}
