@@ -74,3 +74,4 @@ set_target_properties(sunnyward-node PROPERTIES OUTPUT_NAME sunnyward RUNTIME_OU
 foreach(f index.html page.js page.css)
   configure_file(${PROJECT_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/web/${f} COPYONLY)
 endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/sunnyward.svg ${CMAKE_BINARY_DIR}/web/icon.svg COPYONLY)

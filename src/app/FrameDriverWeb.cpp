@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -57,6 +58,16 @@ std::string pagePoint(const WindowBackend& window, Vec3 screen) {
   return "{\"x\":" + number(x) + ",\"y\":" + number(y) + "}";
 }
 
+// A box's centre and half sizes in page pixels.
+std::string pageBox(const WindowBackend& window, const Camera& camera, const Rect& box) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const Vec3 a = camera.worldToScreen(box.min()), b = camera.worldToScreen(box.max());
+  window.screenToWindow(a.x, a.y, x0, y0);
+  window.screenToWindow(b.x, b.y, x1, y1);
+  return "{\"x\":" + number((x0 + x1) / 2) + ",\"y\":" + number((y0 + y1) / 2) + ",\"halfWidth\":" +
+         number(std::abs(x1 - x0) / 2) + ",\"halfHeight\":" + number(std::abs(y1 - y0) / 2) + "}";
+}
+
 std::string answer(const std::string& question) {
   if (!running) return "{\"error\":\"the game is not running\"}";
   Engine& engine = running->loop->engine();
@@ -75,7 +86,7 @@ std::string answer(const std::string& question) {
     auto* box = o->getComponent<BoxCollider>();
     if (!box) return "{\"error\":" + quoted(target + " has no collider") + "}";
     if (!camera) return "{\"error\":\"no main camera\"}";
-    return pagePoint(running->loop->window(), camera->worldToScreen(box->worldBounds().center));
+    return pageBox(running->loop->window(), *camera, box->worldBounds());
   }
   return "{\"error\":\"asks: scene, locate TARGET, world X Y\"}";
 }
@@ -93,7 +104,7 @@ int driveFrames(std::shared_ptr<FrameLoop> loop, std::shared_ptr<void> keep, std
 }  // namespace sw
 
 /// The page's questions to the running game (for its tests and the page itself): "scene",
-/// "locate TARGET" (a collider's centre), "world X Y"; answers JSON, points in page pixels.
+/// "locate TARGET" (a collider's centre and half sizes), "world X Y"; answers JSON, points in page pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sunnyward_page_query(const char* question) {
   static std::string last;
   last = sw::answer(question ? question : "");

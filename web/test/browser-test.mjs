@@ -1,0 +1,258 @@
+// The browser build played in Debian's Chromium by touch alone, through the DevTools protocol:
+// a phone held sideways (844 x 390 at scale 2, touch) goes from the menu through a patient,
+// the doctor's room and a surgery to the closing scene; a phone held upright (390 x 844) shows
+// the game letterboxed and a tap still lands on its button.
+//
+//   node browser-test.mjs WEB_FOLDER WALKTHROUGH_FOLDER
+//
+// Progress is read from the game itself (window.sunnyward.query("scene")) and its log lines;
+// the touches go where the game says its objects are ("locate NAME", "world X Y"). The surgery
+// is played from its stored walkthrough, each command turned into the touches a child's
+// finger would make. Ends with "N passed, N failed".
+import { spawn, execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+const [webFolder, walkthroughs] = process.argv.slice(2);
+if (!webFolder || !walkthroughs) {
+  console.error("usage: browser-test.mjs WEB_FOLDER WALKTHROUGH_FOLDER");
+  process.exit(2);
+}
+const here = path.dirname(new URL(import.meta.url).pathname);
+
+function findChromium() {
+  if (process.env.SW_CHROMIUM) return process.env.SW_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("no Chromium on PATH (set SW_CHROMIUM)");
+}
+
+function serve(folder) {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", [path.join(here, "..", "serve.py"), folder, "--port", "0"], {
+      stdio: ["ignore", "pipe", "ignore"],
+    });
+    server.on("error", reject);
+    server.stdout.on("data", (d) => {
+      const m = /(http:\/\/\S+)/.exec(d.toString());
+      if (m) resolve({ server, url: m[1] });
+    });
+    setTimeout(() => reject(new Error("the page server did not start")), 10000);
+  });
+}
+
+const results = [];
+async function check(name, fn) {
+  const t0 = Date.now();
+  try {
+    await fn();
+    results.push(true);
+    console.log(`ok: ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push(false);
+    console.log(`FAILED: ${name}: ${e.message}`);
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+class Player {
+  constructor(page, cdp) {
+    this.page = page;
+    this.cdp = cdp;
+    this.at = { x: 0, y: 0 };
+  }
+  query(q) {
+    return this.page.evaluate((question) => window.sunnyward.query(question), q);
+  }
+  async scene() {
+    return (await this.query("scene")).scene;
+  }
+  async waitScene(name, seconds = 15) {
+    const end = Date.now() + seconds * 1000;
+    let now = "";
+    while (Date.now() < end) {
+      now = await this.scene();
+      if (now === name) return;
+      await sleep(50);
+    }
+    throw new Error(`still in "${now}" after ${seconds} s, waiting for "${name}"`);
+  }
+  async where(target) {
+    const p = await this.query("locate " + target);
+    if (p.error) throw new Error(p.error);
+    return p;
+  }
+  async world(x, y) {
+    const p = await this.query(`world ${x} ${y}`);
+    if (p.error) throw new Error(p.error);
+    return p;
+  }
+  frame(n = 1) {
+    return this.page.evaluate(
+      (count) =>
+        new Promise((resolve) => {
+          let left = count;
+          const next = () => (--left <= 0 ? resolve() : requestAnimationFrame(next));
+          requestAnimationFrame(next);
+        }),
+      n,
+    );
+  }
+  async touch(type, p) {
+    if (p) this.at = { x: p.x, y: p.y };
+    if (!Number.isFinite(this.at.x) || !Number.isFinite(this.at.y)) throw new Error(`no point for ${type}: ${JSON.stringify(p)}`);
+    await this.cdp.send("Input.dispatchTouchEvent", {
+      type,
+      touchPoints: type === "touchEnd" ? [] : [{ x: this.at.x, y: this.at.y, id: 1, radiusX: 6, radiusY: 6 }],
+    });
+    await this.frame();
+  }
+  async tap(target) {
+    await this.touch("touchStart", await this.where(target));
+    await this.touch("touchEnd");
+  }
+  async drag(from, to, frames) {
+    const a = await this.where(from);
+    const b = await this.where(to);
+    await this.touch("touchStart", a);
+    for (let i = 1; i <= frames; i++)
+      await this.touch("touchMove", { x: a.x + ((b.x - a.x) * i) / frames, y: a.y + ((b.y - a.y) * i) / frames });
+    await this.frame();
+    await this.touch("touchEnd");
+  }
+  async rub(tool, over, frames) {
+    const a = await this.where(tool);
+    const b = await this.where(over);
+    await this.touch("touchStart", a);
+    await this.touch("touchMove", b);
+    for (let i = 1; i <= frames; i++) {
+      const phase = (i % 20) / 20; // a round trip every 20 frames, through 80 % of the half width
+      const wave = phase < 0.5 ? phase * 4 - 1 : 3 - phase * 4;
+      await this.touch("touchMove", { x: b.x + wave * 0.8 * b.halfWidth, y: b.y });
+    }
+    await this.touch("touchEnd");
+  }
+  // One walkthrough line as a finger would play it; set-up lines (session, pref, shot) are
+  // the page's own play here and are skipped.
+  async play(line) {
+    const words = line.trim().split(/\s+/);
+    const framesOpt = () => {
+      const i = words.indexOf("frames");
+      return i > 0 ? Number(words[i + 1]) : null;
+    };
+    switch (words[0]) {
+      case "tap":
+        return this.tap(words[1]);
+      case "drag":
+        return this.drag(words[1], words[3], framesOpt() ?? 20);
+      case "rub":
+        return this.rub(words[1], words[3], framesOpt() ?? 120);
+      case "down":
+        return this.touch("touchStart", await this.world(words[1], words[2]));
+      case "move":
+        return this.touch("touchMove", await this.world(words[1], words[2]));
+      case "up":
+        return this.touch("touchEnd");
+      case "wait":
+        return sleep(Number(words[1]) * 1000);
+      case "frames":
+        return this.frame(Number(words[1]));
+      case "session":
+      case "pref":
+      case "shot":
+        return;
+      default:
+        throw new Error(`the browser test cannot play "${line}"`);
+    }
+  }
+}
+
+async function open(browser, url, viewport) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+  const cdp = await context.newCDPSession(page);
+  const player = new Player(page, cdp);
+  await player.waitScene("MainMenu", 30);
+  return { context, page, player, errors };
+}
+
+function walkthroughLines(name) {
+  return readFileSync(path.join(walkthroughs, name + ".txt"), "utf8")
+    .split(/\r?\n|\r/)
+    .map((l) => l.replace(/#.*/, "").trim())
+    .filter((l) => l);
+}
+
+const { server, url } = await serve(webFolder);
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  args: [
+    "--use-angle=swiftshader",
+    "--enable-unsafe-swiftshader",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--no-first-run",
+    "--autoplay-policy=user-gesture-required",
+  ],
+});
+try {
+  await check("a phone held sideways plays from the menu to the closing scene by touch", async () => {
+    const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
+    await player.tap("PlayButton");
+    await player.waitScene("CharacterSelection");
+    await sleep(300);
+    await player.tap("0"); // the first patient
+    await sleep(800);
+    await player.tap("NextButton");
+    await player.waitScene("RoomSelection");
+    await sleep(300);
+    await player.tap("2"); // the doctor's room
+    await player.waitScene("SplashAfterRoom");
+    await sleep(300);
+    await player.tap("NextButton");
+    await player.waitScene("StageSelection");
+    await sleep(300);
+    await player.tap("3"); // the arm injection
+    await player.waitScene("StageSplash");
+    await sleep(300);
+    await player.tap("NextButton");
+    await player.waitScene("ArmInjection");
+    for (const line of walkthroughLines("ArmInjection")) await player.play(line);
+    await player.waitScene("Last", 20);
+    const log = await page.evaluate(() => window.sunnyward.log.join("\n"));
+    if (!/first scene frame/.test(log)) throw new Error("the game's log has no first scene frame");
+    const sound = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+    if (sound !== "running") throw new Error(`sound is ${sound} after the first touches`);
+    if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    await context.close();
+  });
+
+  await check("a phone held upright shows the game letterboxed and a tap lands on its button", async () => {
+    const { context, player, errors } = await open(browser, url, { width: 390, height: 844 });
+    const play = await player.where("PlayButton");
+    // 16:9 across the width: the game is 390 x 219 in the middle, bars above and below.
+    const gameHeight = (390 * 9) / 16;
+    const top = (844 - gameHeight) / 2;
+    if (!(play.y > top && play.y < top + gameHeight)) throw new Error(`the play button is at y ${play.y}, outside the game`);
+    await player.tap("PlayButton");
+    await player.waitScene("CharacterSelection");
+    if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    await context.close();
+  });
+} finally {
+  await browser.close();
+  server.kill();
+}
+const passed = results.filter(Boolean).length;
+console.log(`${passed} passed, ${results.length - passed} failed`);
+process.exit(passed === results.length ? 0 : 1);
