@@ -7,7 +7,8 @@
   const loading = document.getElementById("loading");
   const progress = document.getElementById("progress");
   const log = [];
-  const page = (window.sunnyward = { log: log, ended: false, query: null });
+  // firstSceneFrameMs: when the game's first scene frame was presented, in ms after navigation.
+  const page = (window.sunnyward = { log: log, ended: false, query: null, firstSceneFrameMs: null });
 
   function problem(text) {
     loading.hidden = true;
@@ -29,6 +30,7 @@
     log.push(text);
     if (log.length > 5000) log.splice(0, 1000);
     console.log(text);
+    if (page.firstSceneFrameMs === null && text.indexOf("first scene frame") >= 0) page.firstSceneFrameMs = performance.now();
     if (text.indexOf("sunnyward: the game ended") === 0) {
       page.ended = true;
       problem("Goodbye! Reload the page to play again.");

@@ -27,6 +27,7 @@ std::to_chars_result put(char* first, char* last, const std::string& text) {
 // The shortest digits that read back as the same value, written as fixed or scientific,
 // whichever is shorter (fixed on a tie): the rule of std::to_chars without a format.
 std::to_chars_result shortest(char* first, char* last, double value, bool single) {
+  if (single) value = static_cast<float>(value);
   if (std::isnan(value)) return put(first, last, std::signbit(value) ? "-nan" : "nan");
   if (std::isinf(value)) return put(first, last, value < 0 ? "-inf" : "inf");
   if (value == 0) return put(first, last, std::signbit(value) ? "-0" : "0");
@@ -55,7 +56,11 @@ std::to_chars_result shortest(char* first, char* last, double value, bool single
   std::string fixed;
   if (exponent >= 0) {
     if (exponent + 1 >= n) {
-      fixed = digits + std::string(static_cast<size_t>(exponent + 1 - n), '0');
+      // A whole number is written with its exact digits, as libstdc++ does, not the
+      // shortest ones padded with zeros: the same length either way.
+      char whole[320];  // DBL_MAX has 309 digits
+      std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
+      fixed = whole;
     } else {
       fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
     }
@@ -120,7 +125,8 @@ std::from_chars_result parse(const char* first, const char* last, double& value,
   char* end = nullptr;
   const double v = single ? static_cast<double>(std::strtof(text.c_str(), &end)) : std::strtod(text.c_str(), &end);
   const std::from_chars_result r{first + (end - text.c_str()), std::errc{}};
-  if (errno == ERANGE) return {r.ptr, std::errc::result_out_of_range};
+  // Too large, or too small to be anything but zero; a subnormal result is a value all the same.
+  if (errno == ERANGE && (v == 0 || std::isinf(v))) return {r.ptr, std::errc::result_out_of_range};
   value = v;
   return r;
 }
