@@ -8,6 +8,7 @@
 if(NOT SW_WEB_DEPS)
   message(FATAL_ERROR "SW_WEB_DEPS must name the folder scripts/web-deps printed")
 endif()
+get_filename_component(SW_WEB_DEPS "${SW_WEB_DEPS}" ABSOLUTE)
 
 set(SW_WEB_FLAGS -fwasm-exceptions)
 add_compile_options(${SW_WEB_FLAGS} "SHELL:-include ${PROJECT_SOURCE_DIR}/src/platform/web/Libcxx13.h"
@@ -26,7 +27,7 @@ list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/net/SharedLibrary\\
 file(GLOB_RECURSE SW_GAME_SOURCES CONFIGURE_DEPENDS
   src/session/*.cpp src/scenes/*.cpp src/tools/*.cpp src/effects/*.cpp src/ads/*.cpp)
 file(GLOB_RECURSE SW_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER SW_APP_SOURCES EXCLUDE REGEX "/src/app/(main|WindowLibrary|FrameDriverDesktop)\\.cpp$")
+list(FILTER SW_APP_SOURCES EXCLUDE REGEX "/src/app/(main|WindowLibrary|FrameDriverDesktop|ProcessStats)\\.cpp$")
 file(GLOB_RECURSE SW_WINDOW_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 
 add_library(sw_web_game OBJECT ${SW_PLATFORM_SOURCES} ${SW_GAME_SOURCES} ${SW_APP_SOURCES} ${SW_WINDOW_SOURCES})
@@ -71,7 +72,25 @@ set_target_properties(sunnyward-node PROPERTIES OUTPUT_NAME sunnyward RUNTIME_OU
                       SUFFIX .js)
 
 # The page and its service files beside the game.
-foreach(f index.html page.js page.css)
+# The page and its service files beside the game; the home-screen icons drawn from the game's
+# icon; the offline worker (sw.js) written after every link with the files' fingerprint.
+foreach(f index.html page.js page.css manifest.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${f} ${CMAKE_BINARY_DIR}/web/${f} COPYONLY)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/sunnyward.svg ${CMAKE_BINARY_DIR}/web/icon.svg COPYONLY)
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web/icon-${size}.png
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${CMAKE_BINARY_DIR}/web/icon-${size}.png
+            ${PROJECT_SOURCE_DIR}/packaging/sunnyward.svg
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/sunnyward.svg VERBATIM)
+endforeach()
+add_custom_target(sw_web_icons ALL DEPENDS ${CMAKE_BINARY_DIR}/web/icon-192.png ${CMAKE_BINARY_DIR}/web/icon-512.png)
+add_dependencies(sunnyward-web sw_web_icons)
+# Every build: a changed page file changes the fingerprint as much as a new game does.
+add_custom_target(sw_web_worker ALL
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR}/web -DIN=${PROJECT_SOURCE_DIR}/web/sw.js.in
+          -P ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+  BYPRODUCTS ${CMAKE_BINARY_DIR}/web/sw.js
+  COMMENT "Writing the offline worker" VERBATIM)
+add_dependencies(sw_web_worker sunnyward-web sw_web_icons)

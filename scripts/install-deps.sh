@@ -14,7 +14,7 @@ PACKAGES=(
   dpkg-dev binutils file appstream desktop-file-utils  # the package and its checks
   locales
   clang libclang-rt-14-dev
-  emscripten binaryen wabt node-acorn chromium brotli  # the browser build and its tests
+  emscripten binaryen wabt node-acorn chromium brotli librsvg2-bin  # the browser build and its tests
 )
 
 missing=()

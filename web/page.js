@@ -34,6 +34,7 @@
     if (text.indexOf("sunnyward: the game ended") === 0) {
       page.ended = true;
       problem("Goodbye! Reload the page to play again.");
+      history.back();  // gives up the page's own entry: the next back leaves
     }
   }
 
@@ -57,9 +58,48 @@
     postRun: [function () { loading.hidden = true; canvas.focus(); }],
     onAbort: function (what) { problem("Sunny Ward stopped: " + what); },
   };
-  // Sound may start only after a touch or a key: the first one resumes it (the game's sound
-  // library listens for it too).
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+
+  // The back button (the browser's, a phone's) is the game's back key: the page keeps one
+  // history entry of its own above the one it came in on, and each back press spends it,
+  // becomes an Escape for the game and puts it back, so the page is never left by accident.
+  // Leaving is the game's own choice: when it quits, the entry is given up.
+  function pressBack() {
+    const key = { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true };
+    window.dispatchEvent(new KeyboardEvent("keydown", key));
+    setTimeout(function () { window.dispatchEvent(new KeyboardEvent("keyup", key)); }, 50);
+  }
+  history.replaceState({ sunnyward: "base" }, "");
+  history.pushState({ sunnyward: "game" }, "");
+  window.addEventListener("popstate", function () {
+    if (page.ended) return;
+    history.pushState({ sunnyward: "game" }, "");
+    pressBack();
+  });
+  page.pressBack = pressBack;
+
+  // Full screen and a landscape lock on the first touch of a phone or tablet, where the
+  // browser allows them; where it does not, the game stays letterboxed in the page.
+  const leave = document.getElementById("leave-fullscreen");
+  const touchScreen = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+  function firstTouch() {
+    window.removeEventListener("pointerdown", firstTouch, true);
+    if (!touchScreen || !document.documentElement.requestFullscreen) return;
+    document.documentElement.requestFullscreen({ navigationUI: "hide" })
+      .then(function () {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock("landscape");
+      })
+      .catch(function (e) { line("page: full screen or landscape refused (" + e.message + "); letterboxed"); });
+  }
+  window.addEventListener("pointerdown", firstTouch, true);
+  document.addEventListener("fullscreenchange", function () { leave.hidden = !document.fullscreenElement; });
+  leave.addEventListener("click", function () { document.exitFullscreen(); });
+
+  // After one visit the game starts with no network (sw.js); http pages other than this
+  // machine's own cannot have a worker, and play on without one.
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register("sw.js").catch(function (e) { line("page: no offline copy (" + e.message + ")"); });
+  }
 
   const script = document.createElement("script");
   script.src = "sunnyward.js";
