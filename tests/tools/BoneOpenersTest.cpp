@@ -73,7 +73,7 @@ class BoneOpenersTest : public ToolWorld {
         sound(p, ("piece" + std::to_string(k)).c_str()).setEnabledSilently(true);
       }
     }
-    tool = &boxed("Opener", BoneOpenerHand::kHome, nullptr, {1, 1, 1});
+    tool = &boxed("Opener", BoneOpener::kHome, nullptr, {1, 1, 1});
     add<MeshRenderer>(*tool);
     hint = &add<ScaleTo>(*tool);
     auto wire = [this](auto& o) {
@@ -128,7 +128,7 @@ TEST_F(BoneOpenersTest, OnePieceTurnsTheBoneBackAndBringsTheDrill) {
   release();
   EXPECT_TRUE(hint->enabled());
   seconds(0.3);
-  expectNear(tool->position(), BoneOpenerHand::kHome, "home again, hidden");
+  expectNear(tool->position(), BoneOpener::kHome, "home again, hidden");
 
   EXPECT_EQ(plays("bone_crack"), 0);
   seconds(0.7);  // RotateBone, 1 s after the hit
@@ -204,13 +204,13 @@ class EveryTool : public BoneOpenersTest, public ::testing::WithParamInterface<K
 TEST_P(EveryTool, LetGoAwayItGoesHomeStraightAndReady) {
   build(GetParam());
   const bool retractor = GetParam() == Kind::Retractor;
-  const Vec3 home = retractor ? DragRetracter::kHome : BoneOpenerHand::kHome;
+  const Vec3 home = retractor ? DragRetracter::kHome : BoneOpener::kHome;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     pickUp();
     EXPECT_TRUE(pointer->activeSelf());
     EXPECT_FALSE(hint->enabled());
-    EXPECT_NEAR(signedZDeg(*tool), retractor ? DragRetracter::kHeldZ : BoneOpenerHand::kHeldZ, 1e-3f);
+    EXPECT_NEAR(signedZDeg(*tool), retractor ? DragRetracter::kHeldZ : BoneOpener::kHeldZ, 1e-3f);
     toolTo({-4, 1.5f, 0});
     expectNear(tool->position(), {-4, 1.5f, 0}, "follows the finger", 1e-3f);
     release();
