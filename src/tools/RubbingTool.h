@@ -1,6 +1,6 @@
 #pragma once
-// What the four rubbing tools share: a spot is a box with a sprite whose opacity is its
-// dirt. Every drag event in which the tool's rub box overlaps the current spot is a rub step:
+// What the five rubbing tools share (the blood and dirt cleaners, the two tissues, the wound
+// laser): a spot is a box with a sprite whose opacity is its dirt. Every drag event in which the tool's rub box overlaps the current spot is a rub step:
 // the spot loses 0.01 of opacity and the progress bar's fill grows by 0.01. The opacity is
 // tested before it is lowered, so the event after the one that takes it to 0 or below finds
 // the spot clean and runs the subclass's spot-clean step. No latch; isDone ends it all.
