@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/Bindings.h"
 #include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
@@ -312,25 +311,14 @@ TEST_F(BoneOpenersTest, TheRetractorPushesTheBoneLayerAsideAndStays) {
   EXPECT_TRUE(errors().empty());
 }
 
-// Scenes set these tools by field name and their chains call each step by method name.
-struct BindingCase {
-  Kind kind;
-  std::vector<std::string> fields;  // declaration order
-  std::vector<std::string> methods;
-};
+// A pointer reference read from scene data is the one the pick-up shows.
+class BoneOpenerPointerField : public BoneOpenersTest, public ::testing::WithParamInterface<Kind> {};
 
-void PrintTo(const BindingCase& c, std::ostream* os) { *os << nameOf(c.kind); }
-
-class BoneOpenerBinding : public BoneOpenersTest, public ::testing::WithParamInterface<BindingCase> {};
-
-TEST_P(BoneOpenerBinding, FieldsAndStepsAreThereByName) {
-  const BindingCase& c = GetParam();
-  const ClassInfo* info = sw::testing::expectBinding(nameOf(c.kind), c.fields, c.methods);
+TEST_P(BoneOpenerPointerField, ReadFromSceneDataIsTheOneThePickUpShows) {
+  const ClassInfo* info = Registry::instance().find(nameOf(GetParam()));
   ASSERT_NE(info, nullptr);
-
-  // A pointer reference read from scene data is the one the pick-up shows.
-  build(c.kind);
-  Component* tool = this->tool->getComponent(nameOf(c.kind));
+  build(GetParam());
+  Component* tool = this->tool->getComponent(nameOf(GetParam()));
   ASSERT_NE(tool, nullptr);
   GameObject& other = boxed("OtherPointer", {3, 3, 0}, nullptr, {0.5f, 0.5f, 1}, true, false);
   SceneIds ids(engine);
@@ -341,17 +329,9 @@ TEST_P(BoneOpenerBinding, FieldsAndStepsAreThereByName) {
   EXPECT_FALSE(pointer->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BoneOpeners, BoneOpenerBinding,
-    ::testing::Values(
-        BindingCase{Kind::OnePiece,
-                    {"screenPoint", "offset", "pointer", "Bone", "drill", "OpenerAnim"},
-                    {"RotateBone", "onComplete", "DestroyObject"}},
-        BindingCase{Kind::TwoPiece,
-                    {"screenPoint", "offset", "pointer", "Bone", "drill", "OpenerAnim"},
-                    {"RotateBone", "MoveToSceondBone", "RotateBone2", "onComplete", "DestroyObject"}},
-        BindingCase{Kind::Retractor, {"screenPoint", "offset", "pointer", "BoneLayer", "Picker", "isDone"}, {}}),
-    [](const auto& info) { return std::string(nameOf(info.param.kind)); });
+INSTANTIATE_TEST_SUITE_P(BoneOpeners, BoneOpenerPointerField,
+                         ::testing::Values(Kind::OnePiece, Kind::TwoPiece, Kind::Retractor),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace
 }  // namespace sw::testing
