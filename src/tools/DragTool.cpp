@@ -12,16 +12,6 @@
 
 namespace sw {
 
-namespace {
-
-SpriteRenderer& spriteOf(GameObject& o) {
-  auto* s = o.getComponent<SpriteRenderer>();
-  if (!s) throw MissingReference("\"" + o.name() + "\" has no SpriteRenderer");
-  return *s;
-}
-
-}  // namespace
-
 void DragTool::DestroyObect() { engine().destroy(gameObject()); }
 
 void DragTool::takeUp() {
@@ -90,9 +80,7 @@ void DragTool::setSound(GameObject& object, bool on) {
 }
 
 void DragTool::showOwnPicture(GameObject& object, bool shown) {
-  auto* mesh = object.getComponent<MeshRenderer>();
-  if (!mesh) throw MissingReference("\"" + object.name() + "\" has no MeshRenderer");
-  mesh->setEnabled(shown);
+  part<MeshRenderer>(object).setEnabled(shown);
 }
 
 GameObject& DragTool::growFill(const ObjectRef& pbar, float step) {
@@ -104,9 +92,9 @@ GameObject& DragTool::growFill(const ObjectRef& pbar, float step) {
 // In single precision, as the measure is kept: from 0 this holds at the 100th step of 0.01.
 bool DragTool::rubFinished(float value) { return static_cast<int>(value + 0.01f) == 1; }
 
-void DragTool::setWhite(GameObject& sprite, float alpha) { spriteOf(sprite).color = Color{1, 1, 1, alpha}; }
+void DragTool::setWhite(GameObject& sprite, float alpha) { part<SpriteRenderer>(sprite).color = Color{1, 1, 1, alpha}; }
 
-float DragTool::opacity(GameObject& sprite) { return spriteOf(sprite).color.a; }
+float DragTool::opacity(GameObject& sprite) { return part<SpriteRenderer>(sprite).color.a; }
 
 float DragTool::spotOpacity(const GameObject& spot) {
   const auto* sprite = spot.getComponent<SpriteRenderer>();

@@ -20,11 +20,15 @@
 // the tool's scenes use), and overrides sceneFacts when its scene must hold children it
 // counts. Everything runs on the main thread inside an engine entry point; a part the scene
 // must provide throws MissingReference, which ends that step.
+#include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Math.h"
+#include "platform/core/Registry.h"
 #include "platform/tween/TweenManager.h"
 #include "tools/ToolModel.h"
 
@@ -50,6 +54,15 @@ class DragTool : public Component {
   void follow() { model_.follow(gameObject(), offset); }
   /// The tool's own ScaleTo hint on or off; a tool without one is left as it is.
   void setOwnHint(bool on) const;
+
+  /// The object's first component of class T; throws MissingReference naming the object and
+  /// the class as it is registered.
+  template <class T>
+  static T& part(GameObject& object) {
+    if (T* c = object.getComponent<T>()) return *c;
+    const ClassInfo* info = Registry::instance().find(typeid(T));
+    throw MissingReference("\"" + object.name() + "\" has no " + (info ? info->name : std::string(typeid(T).name())));
+  }
 
   // --- the scene check ----------------------------------------------------------------------
   /// Whether the scene holds what the tool counts, asked once: the first answer is kept, so a

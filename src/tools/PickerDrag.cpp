@@ -8,16 +8,6 @@
 
 namespace sw {
 
-namespace {
-
-AnimationPlayer& dipAnimation(GameObject& tool) {
-  auto* anim = tool.getComponent<AnimationPlayer>();
-  if (!anim) throw MissingReference("\"" + tool.name() + "\" has no AnimationPlayer");
-  return *anim;
-}
-
-}  // namespace
-
 void PickerDrag::start() { emptyBar(Pbar); }
 
 void PickerDrag::onPointerDown() {
@@ -36,7 +26,7 @@ void PickerDrag::onPointerDrag() {
   pickCotton(tool, *Cotton, *Bottel);
 
   if (stageOpen(tool, *Bottel) && !isInvoking("AfterDip")) {
-    dipAnimation(tool).setEnabled(true);
+    part<AnimationPlayer>(tool).setEnabled(true);
     setOwnHint(false);
     isMouseUp = true;
     invoke("AfterDip", kDipSeconds);
@@ -66,7 +56,7 @@ void PickerDrag::AfterDip() {
   GameObject& tool = gameObject();
   IsDone = true;
   isMouseUp = false;
-  dipAnimation(tool).setEnabled(false);
+  part<AnimationPlayer>(tool).setEnabled(false);
   tool.child(1).setActive(false);
   tool.child(2).setActive(true);
   Cotton->setActive(false);

@@ -11,10 +11,7 @@
 namespace sw {
 
 void PickerScript::start() {
-  GameObject& mask = *Mask;
-  auto* sprite = mask.getComponent<SpriteRenderer>();
-  if (!sprite) throw MissingReference("\"" + mask.name() + "\" has no SpriteRenderer");
-  sprite->sortingOrder = 0;
+  part<SpriteRenderer>(*Mask).sortingOrder = 0;
   emptyBar(Pbar);
 }
 
@@ -34,9 +31,7 @@ void PickerScript::onPointerDrag() {
 
   // One dip however long the picker stays over the bottle: AfterDip is pending meanwhile.
   if (stageOpen(tool, *Bottel) && !isInvoking("AfterDip")) {
-    auto* anim = tool.getComponent<AnimationPlayer>();
-    if (!anim) throw MissingReference("\"" + tool.name() + "\" has no AnimationPlayer");
-    anim->setEnabled(true);
+    part<AnimationPlayer>(tool).setEnabled(true);
     invoke("AfterDip", kDipSeconds);
   }
 
@@ -62,9 +57,7 @@ void PickerScript::onPointerDrag() {
 
 void PickerScript::AfterDip() {
   GameObject& tool = gameObject();
-  auto* anim = tool.getComponent<AnimationPlayer>();
-  if (!anim) throw MissingReference("\"" + tool.name() + "\" has no AnimationPlayer");
-  anim->setEnabled(false);
+  part<AnimationPlayer>(tool).setEnabled(false);
   tool.setPosition(kHomeAfterDip);
   TweenManager& tweens = engine().tweens();
   tweens.start(tool, linearTween(TweenKind::RotateTo, {0, 0, 0}, AxisZ, 0));
