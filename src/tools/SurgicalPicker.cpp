@@ -35,7 +35,6 @@ void SurgicalPicker::onPointerDown() {
 // No latch: one drag event may take a pin and drop it, when the tip covers pin and tray.
 void SurgicalPicker::onPointerDrag() {
   if (isDone) return;
-  GameObject& tool = gameObject();
   follow();
   if (!sceneReady()) return;
   GameObject& tip = *pickerCollider;
