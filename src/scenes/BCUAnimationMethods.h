@@ -1,32 +1,22 @@
 #pragma once
-// The check-up's animation relay: it sits on the animated objects of the gel and injection
-// steps (the dipping picker, the rubbing picker, the injecting syringe), and their
-// animations' events call its methods, which act on the controller's objects or call the
-// controller method of the same purpose.
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
+// The check-up's animation relay (GelRelay.h): on the dipping picker, the rubbing picker and
+// the injecting syringe. Its gel fades in and out (FadeInOut) and goes with the injection.
+#include "scenes/BoneCheckUpScene.h"
+#include "scenes/GelRelay.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
-class BoneCheckUpScene;
 
-class BCUAnimationMethods : public Component {
+class BCUAnimationMethods : public GelRelay<BoneCheckUpScene> {
  public:
-  Ref<BoneCheckUpScene> CheckUpScene_Objects;  // the scene's controller
+  BCUAnimationMethods() : GelRelay("picker3") {}
 
-  void cottonIsColliding();
-  void changeCottonImage();
-  void PickerIsInTray();
+  /// The syringe goes in: the gel turns to fading out and the injection's sound plays.
   void playInjSound();
-  void ShowNextTool();
-  void ShowNextBtn();
 
   static void bind(Binder<BCUAnimationMethods>& b);
-
- private:
-  BoneCheckUpScene& scene() const;
 };
 
 }  // namespace sw

@@ -1,31 +1,19 @@
 #pragma once
-// The older check-up's animation relay: it sits on the animated objects of the gel step (the
-// picker that dips, the picker that rubs), and the animations' events call its methods, which
-// act on the controller's objects or call the controller method of the same purpose.
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
+// The older check-up's animation relay (GelRelay.h): on the dipping picker and the rubbing
+// picker. It has only the gel step, whose gel fades out (FadeOut).
+#include "scenes/BoneCheckUpSceneOld.h"
+#include "scenes/GelRelay.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
-class BoneCheckUpSceneOld;
 
-class BCUAnimationMethodsOld : public Component {
+class BCUAnimationMethodsOld : public GelRelay<BoneCheckUpSceneOld> {
  public:
-  Ref<BoneCheckUpSceneOld> CheckUpScene_Objects;  // the scene's controller
-
-  void cottonIsColliding();
-  void changeCottonImage();
-  void PickerIsInTray();
-  void StopRubSound();
-  void ShowNextTool();
-  void ShowNextBtn();
+  BCUAnimationMethodsOld() : GelRelay("picker2") {}
 
   static void bind(Binder<BCUAnimationMethodsOld>& b);
-
- private:
-  BoneCheckUpSceneOld& scene() const;
 };
 
 }  // namespace sw

@@ -7,10 +7,8 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool BeeSpray::sceneReady() {
-  return scene_.ok([this] { return hasChildren(*this, "Bees", Bees, kBees); });
+bool BeeSpray::sceneFacts() {
+  return hasChildren("Bees", Bees, kBees);
 }
 
 bool BeeSpray::sprayed(const GameObject& bee) const {
@@ -31,14 +29,14 @@ void BeeSpray::onPointerDown() {
   spray.child(0).setActive(true);
   spray.setLocalScale({1, 1, 1});
   spray.setLocalRotation(Quat::fromZDeg(kHeldTurn));
-  model_.pickUp(spray, ScreenPoint, Offset);
-  setOwnHint(*this, false);
+  grab();
+  setOwnHint(false);
 }
 
 void BeeSpray::onPointerDrag() {
   if (isDragging) return;
   GameObject& spray = gameObject();
-  model_.follow(spray, Offset);
+  follow();
   if (!sceneReady()) return;
   for (int i = 0; i < Bees->childCount() && !IsDone; ++i) {
     GameObject& bee = Bees->child(i);
@@ -65,7 +63,7 @@ void BeeSpray::rest() {
 void BeeSpray::onPointerUp() {
   if (IsDone) return;
   rest();
-  setOwnHint(*this, true);
+  setOwnHint(true);
 }
 
 void BeeSpray::OnComplete() {
@@ -83,7 +81,7 @@ void BeeSpray::OnComplete() {
     return;
   }
   rest();
-  setOwnHint(*this, true);
+  setOwnHint(true);
   IsDone = false;
   ++count;
 }
@@ -94,8 +92,8 @@ void BeeSpray::bind(Binder<BeeSpray>& b) {
   b.field("picker", &BeeSpray::picker);
   b.field("DetolBottel", &BeeSpray::DetolBottel);
   b.field("Bees", &BeeSpray::Bees);
-  b.field("ScreenPoint", &BeeSpray::ScreenPoint);
-  b.field("Offset", &BeeSpray::Offset);
+  b.field("ScreenPoint", &BeeSpray::screenPoint);
+  b.field("Offset", &BeeSpray::offset);
   b.field("Bee", &BeeSpray::Bee);
   b.field("count", &BeeSpray::count);
   b.field("IsDone", &BeeSpray::IsDone);

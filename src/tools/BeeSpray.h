@@ -8,23 +8,20 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class BeeSpray : public Component {
+class BeeSpray : public DragTool {
  public:
   ObjectRef StarParticles;  // shown at the end
   ObjectRef Cotton;         // next tools, slid in at the end
   ObjectRef picker;
   ObjectRef DetolBottel;
   ObjectRef Bees;           // every child a hit zone with an animation player
-  Vec3 ScreenPoint;
-  Vec3 Offset;
   ObjectRef Bee;            // the bee hit last
   int count = 0;            // bees finished before the current one
   bool IsDone = false;      // from a bee hit until that bee falls
@@ -53,12 +50,10 @@ class BeeSpray : public Component {
   static void bind(Binder<BeeSpray>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
   bool sprayed(const GameObject& bee) const;
   void rest();
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
   std::vector<ObjectRef> sprayed_;  // a fallen bee stays a box on the way down: it counts once
 };
 

@@ -4,26 +4,21 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class BottelCapScript : public Component {
+class BottelCapScript : public DragTool {
  public:
-  Vec3 ScreenPoint;           // recorded, not read
-  Vec3 Offset;                // recorded, not read
   ObjectRef Picker;           // starts to pulse
   ObjectRef PickerGameObject; // its box collider is enabled
 
   void onPointerDown() override;
 
   static void bind(Binder<BottelCapScript>& b);
-
- private:
-  ToolModel model_;
 };
 
 }  // namespace sw

@@ -3,11 +3,8 @@
 #include "effects/ScaleTo.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenManager.h"
-#include "tools/PickerScript.h"
 
 namespace sw {
-
-using namespace picker_steps;
 
 void BottelDrag::start() { emptyBar(Pbar); }
 
@@ -18,14 +15,14 @@ void BottelDrag::onPointerDown() {
   DrayerParticles->setActive(true);
   tool.setLocalScale({1, 1, 1});
   tool.setLocalRotation(Quat::fromEulerDeg({0, 0, 25}));
-  model_.pickUp(tool, ScreenPoint, Offset);
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  grab();
+  setOwnHint(false);
 }
 
 // No latch: every drag event over the spot is a rub step, however still the finger is.
 void BottelDrag::onPointerDrag() {
   GameObject& tool = gameObject();
-  model_.follow(tool, Offset);
+  follow();
   if (!ToolModel::overlaps(tool, *SprayPoint)) return;
   ToolModel::setSound(tool, true);
   GameObject& wound = *WoundOnHand;
@@ -51,7 +48,7 @@ void BottelDrag::onPointerUp() {
   tool.setLocalScale({0.8f, 0.8f, 0.8f});
   tool.setLocalRotation(Quat{});
   ToolModel::returnHome(tool, kHome);
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(true);
 }
 
 void BottelDrag::bind(Binder<BottelDrag>& b) {
@@ -60,8 +57,8 @@ void BottelDrag::bind(Binder<BottelDrag>& b) {
   b.field("SprayPoint", &BottelDrag::SprayPoint);
   b.field("DrayerParticles", &BottelDrag::DrayerParticles);
   b.field("WoundOnHand", &BottelDrag::WoundOnHand);
-  b.field("ScreenPoint", &BottelDrag::ScreenPoint);
-  b.field("Offset", &BottelDrag::Offset);
+  b.field("ScreenPoint", &BottelDrag::screenPoint);
+  b.field("Offset", &BottelDrag::offset);
   b.field("IsDone", &BottelDrag::IsDone);
   b.field("isDragging", &BottelDrag::isDragging);
 }

@@ -4,22 +4,20 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class BottelDrag : public Component {
+class BottelDrag : public DragTool {
  public:
   ObjectRef Picker;           // the next tool
   ObjectRef Pbar;             // progress bar; child 0 the fill
   ObjectRef SprayPoint;       // target pointer and hit zone
   ObjectRef DrayerParticles;  // spray shown while held
   ObjectRef WoundOnHand;      // the wound picture that fades
-  Vec3 ScreenPoint;
-  Vec3 Offset;
   bool IsDone = false;        // never set
   bool isDragging = false;    // never set
 
@@ -33,9 +31,6 @@ class BottelDrag : public Component {
   void onPointerUp() override;
 
   static void bind(Binder<BottelDrag>& b);
-
- private:
-  ToolModel model_;
 };
 
 }  // namespace sw

@@ -28,7 +28,7 @@ void DragAndColide::onPointerDown() {
   if (isDragging) return;
   if (!targetFunctionOnClick.empty()) sendMessage(targetObject, targetFunctionOnClick);
   ToolModel::takeFromTweens(tool);  // the entry slide would otherwise hold the tool for up to 1 s
-  model_.pickUp(tool, screenPoint, offset);
+  grab();
   ToolModel::hintOff(tool);
   tool.setLocalScale({1, 1, 1});
   // The picture swap is not undone on release: the tool keeps its in-hand picture.
@@ -48,7 +48,7 @@ void DragAndColide::onPointerDown() {
 void DragAndColide::onPointerDrag() {
   if (isDragging) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   // Only the boxes' current bounds are compared, once per drag event; an unarmed zone
   // (inactive, no collider, collider off) means the tool only follows.
   const BoxCollider* zone = ToolModel::armedBox(collisionObject.get());

@@ -12,17 +12,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragAndColide : public Component {
+class DragAndColide : public DragTool {
  public:
-  Vec3 screenPoint;            // at the latest pick-up; not read
-  Vec3 offset;                 // grab offset
   Quat startRotation;          // local rotation when the tool started; restored on return
   ObjectRef collidingObject;   // a part whose box stands in for the tool's own; enables delayTime
   ObjectRef collisionObject;   // the hit zone (re-armed by controllers)
@@ -53,7 +51,6 @@ class DragAndColide : public Component {
  private:
   void hit();
 
-  ToolModel model_;
 };
 
 }  // namespace sw

@@ -1,17 +1,14 @@
 #include "tools/DragBandage.h"
 
 #include "platform/core/Engine.h"
-#include "tools/ToolSteps.h"
 
 namespace sw {
-
-using namespace tool_steps;
 
 void DragBandage::onPointerDown() {
   if (applied_) return;
   GameObject& tool = gameObject();
   ToolModel::takeFromTweens(tool);
-  model_.pickUp(tool, screenPoint, offset);
+  grab();
   turnTo(tool, 0, kTurnSeconds);
   Pointer->setActive(true);
   ToolModel::hintOff(tool);
@@ -20,7 +17,7 @@ void DragBandage::onPointerDown() {
 void DragBandage::onPointerDrag() {
   if (applied_) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!ToolModel::hits(tool, Pointer)) return;
   applied_ = true;
   engine().destroy(*Pointer);

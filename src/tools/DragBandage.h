@@ -4,17 +4,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragBandage : public Component {
+class DragBandage : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef Pointer;       // target pointer; its box is the hit zone
   ObjectRef BandageApply;  // the bandage shown on the patient
   ObjectRef SmallBandage;  // slides into place (the next tool)
@@ -32,7 +30,6 @@ class DragBandage : public Component {
   static void bind(Binder<DragBandage>& b);
 
  private:
-  ToolModel model_;
   bool applied_ = false;  // the object's destruction waits for the frame's end
 };
 

@@ -1,16 +1,11 @@
 #include "tools/DragBloodCleaner.h"
 
 #include "platform/core/Engine.h"
-#include "tools/PickerScript.h"
 
 namespace sw {
 
-using namespace tool_steps;
-using picker_steps::opacity;
-using picker_steps::setWhite;
-
 bool DragBloodCleaner::sceneFacts() {
-  return hasChildren(*this, "its own object", gameObject().ref(), 1);
+  return hasChildren("its own object", gameObject().ref(), 1);
 }
 
 GameObject* DragBloodCleaner::currentSpot() {
@@ -23,7 +18,7 @@ GameObject* DragBloodCleaner::currentSpot() {
 void DragBloodCleaner::onPointerDown() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   engine().tweens().start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, kTurnSeconds));
   turnTo(tool, 0, kTurnSeconds);
   Pointer->setActive(true);
@@ -34,7 +29,7 @@ void DragBloodCleaner::onPointerUp() {
   GameObject& tool = gameObject();
   returnTo(tool, kHome);
   turnTo(tool, kRestZ, kTurnSeconds);
-  setOwnHint(*this, true);
+  setOwnHint(true);
   setSound(tool, false);
   Pbar->setActive(false);
   Pointer->setActive(false);

@@ -4,10 +4,8 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool DragCreame::sceneReady() {
-  return scene_.ok([this] { return hasChildren(*this, "its own object", gameObject().ref(), 1); });
+bool DragCreame::sceneFacts() {
+  return hasChildren("its own object", gameObject().ref(), 1);
 }
 
 void DragCreame::start() { sceneReady(); }
@@ -16,7 +14,7 @@ void DragCreame::onPointerDown() {
   if (isCollide) return;
   GameObject& tool = gameObject();
   isDrag = false;
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   engine().tweens().start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 1}, AxisAll, 0.2f));
   Pointer->setActive(true);
 }
@@ -26,14 +24,14 @@ void DragCreame::onPointerUp() {
   GameObject& tool = gameObject();
   returnTo(tool, kHome);
   engine().tweens().start(tool, outExpo(TweenKind::RotateTo, {0, 0, kRestZ}, AxisAll, 0.2f));
-  setOwnHint(*this, true);
+  setOwnHint(true);
   Pointer->setActive(false);
 }
 
 void DragCreame::onPointerDrag() {
   if (isDrag) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!sceneReady() || !ToolModel::overlaps(tool, *Wound)) return;
   Pointer->setActive(false);
   isCollide = true;
@@ -49,10 +47,8 @@ void DragCreame::onPointerDrag() {
 
 void DragCreame::onComplete() {
   Particles->setActive(true);
-  handOver(*this, *Blanket, 0, 0.5f, 1);
+  handOver(*Blanket, 0, 0.5f, 1);
 }
-
-void DragCreame::DestroyObect() { engine().destroy(gameObject()); }
 
 void DragCreame::bind(Binder<DragCreame>& b) {
   b.field("screenPoint", &DragCreame::screenPoint);

@@ -5,18 +5,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragCreame : public Component {
+class DragCreame : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef Wound;          // its box is the hit zone
   ObjectRef Blanket;        // the next object
   ObjectRef Pointer;        // target pointer
@@ -34,15 +31,12 @@ class DragCreame : public Component {
   void onPointerDrag() override;
   void onPointerUp() override;
   void onComplete();
-  void DestroyObect();
 
   static void bind(Binder<DragCreame>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

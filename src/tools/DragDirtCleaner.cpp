@@ -4,10 +4,8 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
 bool DragDirtCleaner::sceneFacts() {
-  return hasChildren(*this, "Dirt", Dirt, kSpots) && hasChildren(*this, "Pointers", Pointers, 1);
+  return hasChildren("Dirt", Dirt, kSpots) && hasChildren("Pointers", Pointers, 1);
 }
 
 void DragDirtCleaner::onPointerDown() {

@@ -4,10 +4,8 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool DragDrill::sceneReady() {
-  return scene_.ok([this] { return hasChildren(*this, "Holes", Holes, 1); });
+bool DragDrill::sceneFacts() {
+  return hasChildren("Holes", Holes, 1);
 }
 
 void DragDrill::start() { sceneReady(); }
@@ -16,7 +14,7 @@ void DragDrill::onPointerDown() {
   if (isCollide) return;
   GameObject& tool = gameObject();
   isDrag = false;
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   if (sceneReady() && count < Holes->childCount()) Pointer->setPosition(Holes->child(count).position());
   ToolModel::swapToHandPicture(tool);
   tool.setLocalScale({1, 1, 1});
@@ -26,7 +24,7 @@ void DragDrill::onPointerDown() {
 void DragDrill::onPointerDrag() {
   if (isDrag) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!sceneReady() || count >= Holes->childCount() || !ToolModel::hits(tool.child(1), Pointer)) return;
   Pointer->setActive(false);
   GameObject& hole = Holes->child(count);
@@ -42,7 +40,7 @@ void DragDrill::onPointerDrag() {
 void DragDrill::backToRest() {
   GameObject& tool = gameObject();
   returnTo(tool, kHome);
-  setOwnHint(*this, true);
+  setOwnHint(true);
   showOwnPicture(tool, true);
   if (tool.childCount() > 0) tool.child(0).setActive(false);
 }

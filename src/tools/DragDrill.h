@@ -5,18 +5,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragDrill : public Component {
+class DragDrill : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef Pointer;  // target pointer and hit zone
   ObjectRef Holes;    // one child per hole, in drilling order
   ObjectRef Rod;      // the next tool, inactive until the last hole is done
@@ -41,11 +38,9 @@ class DragDrill : public Component {
   static void bind(Binder<DragDrill>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
   void backToRest();
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

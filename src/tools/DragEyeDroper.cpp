@@ -7,45 +7,15 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-float DragEyeDroper::opacity(const GameObject& spot) {
-  const auto* sprite = spot.getComponent<SpriteRenderer>();
-  return sprite ? sprite->color.a : 0;
-}
-
-void DragEyeDroper::fadeBy(GameObject& spot, float step) {
-  if (auto* sprite = spot.getComponent<SpriteRenderer>()) sprite->color = Color{1, 1, 1, sprite->color.a - step};
-}
-
-bool DragEyeDroper::treatable(const GameObject& spot, const Rect& dropper) {
-  if (opacity(spot) <= 0) return false;
-  const BoxCollider* box = ToolModel::armedBox(&spot);
-  if (!box) return false;
-  const Vec3 a0 = dropper.min(), a1 = dropper.max();
-  const Rect b = ToolModel::worldBounds(*box);
-  const Vec3 b0 = b.min(), b1 = b.max();
-  return a0.x <= b1.x && b0.x <= a1.x && a0.y <= b1.y && b0.y <= a1.y && a0.z <= b1.z && b0.z <= a1.z;
-}
-
-void DragEyeDroper::goHome(Component& tool, float restZ) {
-  GameObject& o = tool.gameObject();
-  TweenManager& tweens = o.engine().tweens();
-  turnTo(o, restZ, kTurnSeconds);
-  tweens.start(o, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
-  tweens.start(o, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, kTurnSeconds));
-  setOwnHint(tool, true);
-}
-
-bool DragEyeDroper::sceneReady() {
-  return scene_.ok([this] { return hasChildren(*this, "Wound", Wound, kSpots); });
+bool DragEyeDroper::sceneFacts() {
+  return hasChildren("Wound", Wound, kSpots);
 }
 
 void DragEyeDroper::onPointerDown() {
   if (isCollide) return;
   GameObject& tool = gameObject();
   isDrag = false;
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   TweenManager& tweens = engine().tweens();
   tweens.start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, kTurnSeconds));
   turnTo(tool, 0, kTurnSeconds);
@@ -55,7 +25,7 @@ void DragEyeDroper::onPointerDown() {
 void DragEyeDroper::onPointerDrag() {
   if (isDrag) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!sceneReady()) return;
   // Spots under the dropper as it arrives all count, though it jumps onto the first; the last
   // of them is the one that fades.
@@ -80,7 +50,7 @@ void DragEyeDroper::onPointerDrag() {
 
 void DragEyeDroper::update() {
   if (!isDone || !Dirt) return;
-  if (opacity(*Dirt) > 0) {
+  if (spotOpacity(*Dirt) > 0) {
     fadeBy(*Dirt, kFadeStep);
     return;
   }
@@ -95,15 +65,13 @@ void DragEyeDroper::update() {
   isCollide = false;
   isDone = false;
   DropsParticle->setActive(false);
-  goHome(*this, kRestZ);
+  goHome(kRestZ);
 }
 
 void DragEyeDroper::onComplete() {
   Particles->setActive(true);
-  handOver(*this, *Magnifier, 0, kLeaveSeconds, kLeaveSeconds);
+  handOver(*Magnifier, 0, kLeaveSeconds, kLeaveSeconds);
 }
-
-void DragEyeDroper::DestroyObect() { engine().destroy(gameObject()); }
 
 void DragEyeDroper::onPointerUp() {
   if (isCollide) return;
@@ -111,7 +79,7 @@ void DragEyeDroper::onPointerUp() {
   TweenManager& tweens = engine().tweens();
   turnTo(tool, kRestZ, kTurnSeconds);
   tweens.start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
-  setOwnHint(*this, true);
+  setOwnHint(true);
   Wpointers->setActive(false);
 }
 

@@ -3,11 +3,8 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Button.h"
 #include "platform/core/Engine.h"
-#include "tools/DragEyeDroper.h"
 
 namespace sw {
-
-using namespace tool_steps;
 
 namespace {
 
@@ -21,10 +18,8 @@ void setChildActive(GameObject& tool, int i, bool on) {
 
 }  // namespace
 
-bool DragEyeDroperM::sceneReady() {
-  return scene_.ok([this] {
-    return hasChildren(*this, "Wounds", Wounds, kSpots) && hasChildren(*this, "its own object", gameObject().ref(), 1);
-  });
+bool DragEyeDroperM::sceneFacts() {
+  return hasChildren("Wounds", Wounds, kSpots) && hasChildren("its own object", gameObject().ref(), 1);
 }
 
 void DragEyeDroperM::setTapButton(bool on) {
@@ -40,7 +35,7 @@ void DragEyeDroperM::onPointerDown() {
   GameObject& tool = gameObject();
   isDrag = false;
   Pointers->setActive(true);
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   engine().tweens().start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, kTurnSeconds));
   turnTo(tool, 0, kTurnSeconds);
 }
@@ -48,13 +43,13 @@ void DragEyeDroperM::onPointerDown() {
 void DragEyeDroperM::onPointerDrag() {
   if (isDrag) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!sceneReady()) return;
   const Rect arrived = ToolModel::worldBounds(ToolModel::box(tool));
   GameObject& spots = *Wounds;
   for (int i = 0; i < spots.childCount(); ++i) {
     GameObject& spot = spots.child(i);
-    if (!DragEyeDroper::treatable(spot, arrived)) continue;
+    if (!treatable(spot, arrived)) continue;
     isDrag = true;
     isCollide = true;
     turnTo(tool, 0, kTurnSeconds);
@@ -80,9 +75,9 @@ void DragEyeDroperM::stopparticle() {
   setTapButton(true);
   DropsParticle->setLocalPosition(kDropAtTip);
   DropsParticle->setActive(false);
-  if (!Wound || DragEyeDroper::opacity(*Wound) <= 0) return;
-  DragEyeDroper::fadeBy(*Wound, kDropStep);
-  if (DragEyeDroper::opacity(*Wound) > 0) return;  // more drops to go
+  if (!Wound || spotOpacity(*Wound) <= 0) return;
+  fadeBy(*Wound, kDropStep);
+  if (spotOpacity(*Wound) > 0) return;  // more drops to go
   setChildActive(tool, kFirstSpotPart, false);
   if (Wcount > 0) {
     onComplete();
@@ -92,7 +87,7 @@ void DragEyeDroperM::stopparticle() {
   isDone = false;
   setChildActive(tool, kInPlace, false);
   DropsParticle->setActive(false);
-  DragEyeDroper::goHome(*this, kRestZ);
+  goHome(kRestZ);
   setTapButton(false);
   ++Wcount;
 }
@@ -106,12 +101,10 @@ void DragEyeDroperM::onComplete() {
   slideX(*Next, kNextX, kLeaveSeconds);
 }
 
-void DragEyeDroperM::DestroyObect() { engine().destroy(gameObject()); }
-
 void DragEyeDroperM::onPointerUp() {
   if (isCollide) return;
   Pointers->setActive(false);
-  DragEyeDroper::goHome(*this, kRestZ);
+  goHome(kRestZ);
 }
 
 void DragEyeDroperM::bind(Binder<DragEyeDroperM>& b) {

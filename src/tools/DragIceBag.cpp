@@ -5,13 +5,9 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool DragIceBag::sceneReady() {
-  return scene_.ok([this] {
-    return hasChildren(*this, "bumps", bumps, kSwellings) &&
-           hasChildren(*this, "bumsPointers", bumsPointers, kSwellings) && hasChildren(*this, "Pbar", Pbar, 1);
-  });
+bool DragIceBag::sceneFacts() {
+  return hasChildren("bumps", bumps, kSwellings) &&
+         hasChildren("bumsPointers", bumsPointers, kSwellings) && hasChildren("Pbar", Pbar, 1);
 }
 
 void DragIceBag::start() {
@@ -23,7 +19,7 @@ void DragIceBag::onPointerDown() {
   if (isDone) return;
   GameObject& tool = gameObject();
   ToolModel::takeFromTweens(tool);
-  model_.pickUp(tool, screenPoint, offset);
+  grab();
   bumsPointers->setActive(true);
   turnTo(tool, 0, kTurnSeconds);
   ToolModel::hintOff(tool);
@@ -32,7 +28,7 @@ void DragIceBag::onPointerDown() {
 void DragIceBag::onPointerDrag() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   Pbar->setActive(true);
   if (!sceneReady() || count < 0 || count >= kSwellings) return;
   GameObject& swelling = bumps->child(count);

@@ -4,18 +4,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragIceBag : public Component {
+class DragIceBag : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef bumps;         // the swellings; child `count` is the one being cooled
   ObjectRef bumsPointers;  // child i points at swelling i
   ObjectRef Lazer;         // the next tool
@@ -40,12 +37,10 @@ class DragIceBag : public Component {
   static void bind(Binder<DragIceBag>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
   GameObject& fill() { return Pbar->child(0); }
   void finish();
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

@@ -5,29 +5,25 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool DragIceBagM::sceneReady() {
-  return scene_.ok([this] {
-    return hasChildren(*this, "bumps", bumps, kSwellings) &&
-           hasChildren(*this, "bumsPointers", bumsPointers, kSwellings);
-  });
+bool DragIceBagM::sceneFacts() {
+  return hasChildren("bumps", bumps, kSwellings) &&
+         hasChildren("bumsPointers", bumsPointers, kSwellings);
 }
 
 void DragIceBagM::onPointerDown() {
   if (isDone) return;  // leaving: a grab must not stop the slide that ends the tool
   GameObject& tool = gameObject();
   ToolModel::takeFromTweens(tool);
-  model_.pickUp(tool, screenPoint, offset);
+  grab();
   bumsPointers->setActive(true);
   turnTo(tool, 0, kTurnSeconds);
-  setOwnHint(*this, false);
+  setOwnHint(false);
 }
 
 void DragIceBagM::onPointerDrag() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!sceneReady()) return;
   GameObject& all = *bumps;
   // Every swelling under the bag is cooled in the same event, until the last one is gone.
@@ -69,7 +65,7 @@ void DragIceBagM::onPointerUp() {
   bumsPointers->setActive(false);
   setSound(tool, false);
   turnTo(tool, kRestZ, kTurnSeconds);
-  setOwnHint(*this, true);
+  setOwnHint(true);
 }
 
 void DragIceBagM::onComplete() {

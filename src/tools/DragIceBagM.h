@@ -4,18 +4,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragIceBagM : public Component {
+class DragIceBagM : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef bumps;          // the swellings; each active one is a hit zone
   ObjectRef bumsPointers;   // child i points at swelling i
   ObjectRef StarParticles;  // restarted at the end
@@ -39,11 +36,9 @@ class DragIceBagM : public Component {
   static void bind(Binder<DragIceBagM>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
   void finish();
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

@@ -14,8 +14,8 @@ void DragInjection::onPointerDown() {
   GameObject& tool = gameObject();
   isDrag = false;
   ToolModel::takeFromTweens(tool);  // a return still under way would pull it from the finger
-  model_.pickUp(tool, screenPoint, offset);
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  grab();
+  setOwnHint(false);
   tool.setLocalScale({0.6f, 0.6f, 0.8f});
   GameObject& pointer = *Pointer;
   pointer.setPosition(Bump->position());
@@ -25,7 +25,7 @@ void DragInjection::onPointerDown() {
 void DragInjection::onPointerDrag() {
   if (isDrag) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!ToolModel::overlaps(*InjectionCollider, *Pointer)) return;
   log(std::to_string(GameManager::Instance(engine()).injection_Counter));
   iscollide = true;
@@ -76,7 +76,7 @@ void DragInjection::onPointerUp() {
   TweenRequest turn = linearTween(TweenKind::RotateTo, {0, 0, 57}, AxisAll, 0.2f);
   turn.ease = Ease::EaseOutExpo;  // the default ease of a request that names none
   tweens.start(tool, turn);
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(true);
   ToolModel::returnHomeBy(tool, {posx, posy, 0}, 0.3f, Ease::EaseOutExpo);
 }
 

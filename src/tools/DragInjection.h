@@ -7,17 +7,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragInjection : public Component {
+class DragInjection : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef InjectionCollider;  // the part whose box is tested against Pointer
   ObjectRef Pullar;             // the part that moves during the injection
   ObjectRef Filler;             // the fill, emptied during the injection
@@ -40,9 +38,6 @@ class DragInjection : public Component {
   void onComplete();
 
   static void bind(Binder<DragInjection>& b);
-
- private:
-  ToolModel model_;
 };
 
 }  // namespace sw

@@ -4,33 +4,24 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool DragLegBopener::sceneReady() {
-  return scene_.ok([this] { return hasChildren(*this, "Bone", Bone, kFirstPiece + 1); });
+bool DragLegBopener::sceneFacts() {
+  return hasChildren("Bone", Bone, kFirstPiece + 1);
 }
 
 void DragLegBopener::start() { sceneReady(); }
-
-void DragLegBopener::onPointerDown() { hand_.pickUp(*this, screenPoint, offset, pointer, OpenerAnim); }
-
-// Without both pieces the chain would stop half-way with the bone open: no hit at all.
-void DragLegBopener::onPointerDrag() { hand_.drag(*this, offset, pointer, OpenerAnim, sceneReady()); }
-
-void DragLegBopener::onPointerUp() { hand_.release(*this, pointer); }
 
 void DragLegBopener::turnPiece(int k, float animZ, const char* then) {
   GameObject& piece = Bone->child(k);
   engine().tweens().start(
       piece, withCallback(linearTween(TweenKind::RotateTo, {0, 0, 0}, AxisZ, kTurnSeconds), gameObject(), then));
-  bone_steps::playSound(piece);
+  playSound(piece);
   turnTo(*OpenerAnim, animZ, kTurnSeconds, Ease::Linear);
 }
 
 void DragLegBopener::RotateBone() { turnPiece(kFirstPiece, 4, "MoveToSceondBone"); }
 
 void DragLegBopener::MoveToSceondBone() {
-  bone_steps::stopSound(Bone->child(kFirstPiece));
+  stopSound(Bone->child(kFirstPiece));
   GameObject& anim = *OpenerAnim;
   slideX(anim, kSecondPieceX, kMoveSeconds, &gameObject(), "RotateBone2");
   turnTo(anim, 0, kMoveSeconds, Ease::Linear);
@@ -39,11 +30,9 @@ void DragLegBopener::MoveToSceondBone() {
 void DragLegBopener::RotateBone2() { turnPiece(kSecondPiece, -4, "onComplete"); }
 
 void DragLegBopener::onComplete() {
-  bone_steps::stopSound(Bone->child(kSecondPiece));
-  bone_steps::bringDrill(*this, *drill, *OpenerAnim);
+  stopSound(Bone->child(kSecondPiece));
+  bringDrill();
 }
-
-void DragLegBopener::DestroyObject() { bone_steps::destroyWithAnim(*this, OpenerAnim); }
 
 void DragLegBopener::bind(Binder<DragLegBopener>& b) {
   b.field("screenPoint", &DragLegBopener::screenPoint);

@@ -4,7 +4,7 @@
 
 namespace sw {
 
-void DragObject::onPointerDown() { model_.pickUp(gameObject(), screenPoint, offset); }
+void DragObject::onPointerDown() { grab(); }
 
 // Not clamped to the edge: a finger beyond it leaves the object where it last was.
 void DragObject::onPointerDrag() {

@@ -4,17 +4,15 @@
 // where it was last moved. No target, no sound, no release handling.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragObject : public Component {
+class DragObject : public DragTool {
  public:
-  Vec3 screenPoint;  // at pick-up; not read
-  Vec3 offset;       // grab offset
 
   /// True when a follow position lies strictly inside the rectangle the object may use.
   static bool inside(Vec3 p) { return -5 < p.x && p.x < 5 && -3 < p.y && p.y < 5; }
@@ -23,9 +21,6 @@ class DragObject : public Component {
   void onPointerDrag() override;
 
   static void bind(Binder<DragObject>& b);
-
- private:
-  ToolModel model_;
 };
 
 }  // namespace sw

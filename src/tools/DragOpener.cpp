@@ -5,10 +5,8 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool DragOpener::sceneReady() {
-  return scene_.ok([this] { return hasChildren(*this, "Retracters", Retracters, 2); });
+bool DragOpener::sceneFacts() {
+  return hasChildren("Retracters", Retracters, 2);
 }
 
 void DragOpener::start() { sceneReady(); }
@@ -17,7 +15,7 @@ void DragOpener::onPointerDown() {
   if (iscollide) return;
   GameObject& tool = gameObject();
   isDrag = false;
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   engine().tweens().start(tool, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, 0.3f));
   if (count == 2) {
     turnTo(tool, -90, 0.1f);
@@ -33,14 +31,14 @@ void DragOpener::onPointerUp() {
   GameObject& tool = gameObject();
   turnTo(tool, 0, 0.1f);
   engine().tweens().start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, 0.3f));
-  setOwnHint(*this, true);
+  setOwnHint(true);
   Pointer->setActive(false);
 }
 
 void DragOpener::onPointerDrag() {
   if (isDrag) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!sceneReady() || !ToolModel::hits(tool, Pointer)) return;
   tool.setPosition(kHitAt);
   turnTo(tool, 0, 0.1f);
@@ -61,7 +59,7 @@ void DragOpener::onPointerDrag() {
 }
 
 void DragOpener::OpenDrag() {
-  setOwnHint(*this, true);
+  setOwnHint(true);
   iscollide = false;
   count += 1;  // the latch stays set until the next pick-up clears it
 }
@@ -79,10 +77,8 @@ void DragOpener::OpenSkin() {
 // The picker may wait inactive off screen: it is activated before it slides in.
 void DragOpener::onComplete() {
   restartBurst(*StarParticle);
-  handOver(*this, *Picker, 0, 0.5f, 1);
+  handOver(*Picker, 0, 0.5f, 1);
 }
-
-void DragOpener::DestroyObect() { engine().destroy(gameObject()); }
 
 void DragOpener::bind(Binder<DragOpener>& b) {
   b.field("screenPoint", &DragOpener::screenPoint);

@@ -7,18 +7,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragOpener : public Component {
+class DragOpener : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef Pointer;       // target pointer and hit zone
   ObjectRef Retracters;    // child 0 set by the first use, child 1 by the second
   ObjectRef StarParticle;  // restarted when the opening is done
@@ -45,15 +42,12 @@ class DragOpener : public Component {
   /// The end of the hidden opener's move after the second use: the opening spreads.
   void OpenSkin();
   void onComplete();
-  void DestroyObect();
 
   static void bind(Binder<DragOpener>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

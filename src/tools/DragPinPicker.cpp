@@ -9,11 +9,11 @@ SurgicalPicker::Poses DragPinPicker::poses() const {
 }
 
 bool DragPinPicker::extraSceneFacts() {
-  return tool_steps::hasChildren(*this, "Pointers", Pointers, Pins->childCount());
+  return hasChildren("Pointers", Pointers, Pins->childCount());
 }
 
 void DragPinPicker::onComplete() {
-  tool_steps::restartBurst(*StarParticles);
+  restartBurst(*StarParticles);
   engine().destroy(*Pins);
   slideOutFor(*NextTool, isCleaning ? kCleaningNextX : 0);
 }

@@ -4,12 +4,10 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
 void DragRetracter::onPointerDown() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   pointer->setActive(true);
   tool.setLocalRotation(Quat::fromZDeg(kHeldZ));
   tool.setLocalScale({1, 1, 1});
@@ -18,7 +16,7 @@ void DragRetracter::onPointerDown() {
 void DragRetracter::onPointerDrag() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!ToolModel::hits(tool, pointer)) return;
   isDone = true;
   GameObject& zone = *pointer;
@@ -36,7 +34,7 @@ void DragRetracter::onPointerUp() {
   GameObject& tool = gameObject();
   returnTo(tool, kHome);
   pointer->setActive(true);  // it stays shown: the way is still to be found
-  setOwnHint(*this, true);
+  setOwnHint(true);
   tool.setLocalRotation(Quat::fromZDeg(0));
 }
 

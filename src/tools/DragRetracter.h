@@ -5,18 +5,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragRetracter : public Component {
+class DragRetracter : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef pointer;    // target pointer and hit zone
   ObjectRef BoneLayer;  // pushed aside by the hit
   ObjectRef Picker;     // the next tool, inactive until the hit
@@ -33,9 +30,6 @@ class DragRetracter : public Component {
   void onPointerUp() override;
 
   static void bind(Binder<DragRetracter>& b);
-
- private:
-  ToolModel model_;
 };
 
 }  // namespace sw

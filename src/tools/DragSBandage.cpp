@@ -6,13 +6,9 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool DragSBandage::sceneReady() {
-  return scene_.ok([this] {
-    return hasChildren(*this, "Pointer", Pointer, kSpots) &&
-           hasChildren(*this, "BandageApply", BandageApply, kSpots + 1);
-  });
+bool DragSBandage::sceneFacts() {
+  return hasChildren("Pointer", Pointer, kSpots) &&
+         hasChildren("BandageApply", BandageApply, kSpots + 1);
 }
 
 void DragSBandage::onPointerDown() {
@@ -20,14 +16,14 @@ void DragSBandage::onPointerDown() {
   GameObject& tool = gameObject();
   isDrag = false;
   ToolModel::takeFromTweens(tool);
-  model_.pickUp(tool, screenPoint, offset);
+  grab();
   Pointer->setActive(true);
   ToolModel::hintOff(tool);
 }
 
 void DragSBandage::onPointerDrag() {
   if (isDrag || finished_) return;
-  model_.follow(gameObject(), offset);
+  follow();
   if (!sceneReady()) return;
   GameObject& spots = *Pointer;
   // Every spot under the tool counts in the same event, up to the last piece.

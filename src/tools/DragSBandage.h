@@ -5,18 +5,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragSBandage : public Component {
+class DragSBandage : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef Pointer;       // each child is one spot with its own box and picture
   ObjectRef BandageApply;  // child j + 1 is the piece of spot j
   ObjectRef Baloons;
@@ -39,11 +36,9 @@ class DragSBandage : public Component {
   static void bind(Binder<DragSBandage>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
   void lay(int spot);
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
   bool finished_ = false;  // the last piece is on: the tool is only leaving now
 };
 

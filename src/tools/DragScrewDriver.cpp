@@ -4,13 +4,9 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool DragScrewDriver::sceneReady() {
-  return scene_.ok([this] {
-    return hasChildren(*this, "Screw", Screw, 1) &&
-           hasChildren(*this, "ScrewAfterTigt", ScrewAfterTigt, Screw->childCount());
-  });
+bool DragScrewDriver::sceneFacts() {
+  return hasChildren("Screw", Screw, 1) &&
+         hasChildren("ScrewAfterTigt", ScrewAfterTigt, Screw->childCount());
 }
 
 void DragScrewDriver::start() { sceneReady(); }
@@ -19,7 +15,7 @@ void DragScrewDriver::onPointerDown() {
   if (isCollide) return;
   GameObject& tool = gameObject();
   isDrag = false;
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   if (sceneReady() && count < Screw->childCount()) Pointer->setPosition(Screw->child(count).position());
   tool.setLocalRotation(Quat::fromZDeg(0));
   Pointer->setActive(true);
@@ -28,7 +24,7 @@ void DragScrewDriver::onPointerDown() {
 void DragScrewDriver::onPointerDrag() {
   if (isDrag) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!sceneReady() || count >= Screw->childCount() || !ToolModel::hits(tool.child(0), Pointer)) return;
   isCollide = true;
   isDrag = true;
@@ -46,7 +42,7 @@ void DragScrewDriver::onPointerUp() {
   GameObject& tool = gameObject();
   returnTo(tool, kHome);
   tool.setLocalRotation(Quat::fromZDeg(kRestZ));
-  setOwnHint(*this, true);
+  setOwnHint(true);
   Pointer->setActive(false);
 }
 
@@ -60,7 +56,7 @@ void DragScrewDriver::OpenDrag() {
   if (count < Screw->childCount()) {
     returnTo(tool, kHome);
     tool.setLocalScale({1, 1, 1});
-    setOwnHint(*this, true);
+    setOwnHint(true);
     isCollide = false;
     showOwnPicture(tool, true);
     return;

@@ -6,18 +6,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class DragScrewDriver : public Component {
+class DragScrewDriver : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef Pointer;          // target pointer and hit zone
   ObjectRef Screw;            // the loose screws, one use per child
   ObjectRef ScrewAfterTigt;   // the tight screws, one per loose screw, inactive until tightened
@@ -53,10 +50,8 @@ class DragScrewDriver : public Component {
   static void bind(Binder<DragScrewDriver>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

@@ -4,16 +4,14 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
 bool DragTissue::sceneFacts() {
-  return hasChildren(*this, "Blood", Blood, kSpots) && hasChildren(*this, "DustPointers", DustPointers, kSpots);
+  return hasChildren("Blood", Blood, kSpots) && hasChildren("DustPointers", DustPointers, kSpots);
 }
 
 void DragTissue::onPointerDown() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  takeUp(*this, model_, screenPoint, offset);  // its hint is the box's pulse
+  takeUp();  // its hint is the box's pulse
   DustPointers->setActive(true);
   ToolModel::hintOff(*TissueBox);
   showOwnPicture(tool, true);

@@ -4,10 +4,8 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
 bool DragTissueM::sceneFacts() {
-  return hasChildren(*this, "Water", Water, kSpots) && hasChildren(*this, "Pointers", Pointers, kSpots);
+  return hasChildren("Water", Water, kSpots) && hasChildren("Pointers", Pointers, kSpots);
 }
 
 void DragTissueM::onPointerDown() {

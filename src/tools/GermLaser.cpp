@@ -4,13 +4,9 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool GermLaser::sceneReady() {
-  return scene_.ok([this] {
-    return hasChildren(*this, "germs", germs, kGerms) &&
-           hasChildren(*this, "Gpointers", Gpointers, pointersNeeded()) && hasChildren(*this, "Pbar", Pbar, 1);
-  });
+bool GermLaser::sceneFacts() {
+  return hasChildren("germs", germs, kGerms) &&
+         hasChildren("Gpointers", Gpointers, pointersNeeded()) && hasChildren("Pbar", Pbar, 1);
 }
 
 void GermLaser::start() {
@@ -21,7 +17,7 @@ void GermLaser::onPointerDown() {
   // Leaving: a grab must not stop the slide that ends the laser.
   if (isDone) return;
   GameObject& tool = gameObject();
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   tool.child(0).setActive(true);
   pickedUp();
   Gpointers->setActive(true);
@@ -30,7 +26,7 @@ void GermLaser::onPointerDown() {
 void GermLaser::onPointerDrag() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   Pbar->setActive(true);
   if (!sceneReady() || count < 0 || count >= kGerms) return;
   GameObject& germ = germs->child(count);
@@ -71,7 +67,7 @@ void GermLaser::onPointerUp() {
   tool.child(1).setActive(false);
   Pbar->setActive(false);
   Gpointers->setActive(false);
-  setOwnHint(*this, true);
+  setOwnHint(true);
 }
 
 void GermLaser::onComplete() {

@@ -7,15 +7,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
-class GermLaser : public Component {
+class GermLaser : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef germs;      // child `count` is the germ being burnt
   ObjectRef Droper;     // the next tool
   ObjectRef Gpointers;  // the germ pointers
@@ -51,11 +48,9 @@ class GermLaser : public Component {
   void emptyFill() { fill().setLocalScale({1, 0, emptyFillZ()}); }
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
   void finish();
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

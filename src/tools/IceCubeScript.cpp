@@ -8,10 +8,8 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool IceCubeScript::sceneReady() {
-  return scene_.ok([this] { return hasChildren(*this, "Pbar", Pbar, 1); });
+bool IceCubeScript::sceneFacts() {
+  return hasChildren("Pbar", Pbar, 1);
 }
 
 void IceCubeScript::start() {
@@ -25,13 +23,13 @@ void IceCubeScript::onPointerDown() {
   ToolModel::hintOff(tool);
   IcePointer->setActive(true);
   Pbar->setActive(true);
-  model_.pickUp(tool, ScreenPoint, Offset);
+  grab();
 }
 
 void IceCubeScript::onPointerDrag() {
   if (isDragging || finished_) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, Offset);
+  follow();
   if (!sceneReady() || !ToolModel::hits(tool, D8Effect)) return;
   setSound(tool, true);
   IcePointer->setActive(false);
@@ -70,8 +68,8 @@ void IceCubeScript::bind(Binder<IceCubeScript>& b) {
   b.field("baloons", &IceCubeScript::baloons);
   b.field("nextbutton", &IceCubeScript::nextbutton);
   b.field("Pbar", &IceCubeScript::Pbar);
-  b.field("ScreenPoint", &IceCubeScript::ScreenPoint);
-  b.field("Offset", &IceCubeScript::Offset);
+  b.field("ScreenPoint", &IceCubeScript::screenPoint);
+  b.field("Offset", &IceCubeScript::offset);
   b.field("D8Effect", &IceCubeScript::D8Effect);
   b.field("IsDone", &IceCubeScript::IsDone);
   b.field("isDragging", &IceCubeScript::isDragging);

@@ -5,23 +5,20 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class IceCubeScript : public Component {
+class IceCubeScript : public DragTool {
  public:
   ObjectRef StarParticles;
   ObjectRef IcePointer;   // target pointer
   ObjectRef baloons;
   ObjectRef nextbutton;   // the scene's Next button
   ObjectRef Pbar;         // progress bar, child 0 the fill
-  Vec3 ScreenPoint;
-  Vec3 Offset;
   ObjectRef D8Effect;     // fading sprite; its box is the hit zone
   bool IsDone = false;      // set by the scene: selects the place a release jumps to
   bool isDragging = false;  // set by the scene: drag latch
@@ -38,11 +35,9 @@ class IceCubeScript : public Component {
   static void bind(Binder<IceCubeScript>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
   GameObject& fill() { return Pbar->child(0); }
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
   bool finished_ = false;  // the bar is full: the end has been shown
 };
 

@@ -25,15 +25,15 @@ void InjectionCleaningScript::onPointerDown() {
     isDragging = false;
     tool.setLocalScale({0.8f, 0.8f, 0.8f});
     tool.setLocalRotation(Quat::fromEulerDeg({0, 0, -128.6f}));
-    model_.pickUp(tool, ScreenPoint, Offset);
+    grab();
   }
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  setOwnHint(false);
 }
 
 void InjectionCleaningScript::onPointerDrag() {
   if (isDragging) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, Offset);
+  follow();
   GameObject& w = wound();
   if (!ToolModel::overlaps(tool, w)) return;
   IsDone = true;
@@ -52,7 +52,7 @@ void InjectionCleaningScript::onPointerUp() {
   if (IsDone) return;
   InjectionPointer->setActive(false);
   returnHome();
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(true);
 }
 
 void InjectionCleaningScript::onComplete() {
@@ -72,7 +72,7 @@ void InjectionCleaningScript::onComplete() {
   tweens.start(tool.child(2), inLocalSpace(linearTween(TweenKind::MoveTo, {0, 0.41f, 0}, AxisXY, 0)));
   tweens.start(tool.child(1), linearTween(TweenKind::ScaleTo, {0, 0, 0}, AxisY, 0));
   returnHome();
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(true);
   IsDone = false;
   count += 1;  // the latch stays set until the next pick-up clears it
 }
@@ -85,8 +85,8 @@ void InjectionCleaningScript::bind(Binder<InjectionCleaningScript>& b) {
   b.field("IsDone", &InjectionCleaningScript::IsDone);
   b.field("isDragging", &InjectionCleaningScript::isDragging);
   b.field("count", &InjectionCleaningScript::count);
-  b.field("ScreenPoint", &InjectionCleaningScript::ScreenPoint);
-  b.field("Offset", &InjectionCleaningScript::Offset);
+  b.field("ScreenPoint", &InjectionCleaningScript::screenPoint);
+  b.field("Offset", &InjectionCleaningScript::offset);
   b.method("onComplete", &InjectionCleaningScript::onComplete);
 }
 

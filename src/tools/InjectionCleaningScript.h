@@ -5,14 +5,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class InjectionCleaningScript : public Component {
+class InjectionCleaningScript : public DragTool {
  public:
   ObjectRef StarParticles;
   ObjectRef InjectionPointer;  // target pointer, placed on the current wound
@@ -21,8 +21,6 @@ class InjectionCleaningScript : public Component {
   bool IsDone = false;         // done flag
   bool isDragging = false;     // drag latch
   int count = 0;               // the current wound
-  Vec3 ScreenPoint;
-  Vec3 Offset;
 
   static constexpr Vec3 kHome{2.23f, -3.27f, 0};
   static constexpr float kLazerX = 2.61f;
@@ -38,7 +36,6 @@ class InjectionCleaningScript : public Component {
   GameObject& wound() const;
   void returnHome();
 
-  ToolModel model_;
 };
 
 }  // namespace sw

@@ -11,10 +11,6 @@ TweenRequest scaleXY(float s, float seconds) {
   return linearTween(TweenKind::ScaleTo, {s, s, 0}, AxisXY, seconds);
 }
 
-TweenRequest turnTo(float z, float seconds) {
-  return linearTween(TweenKind::RotateTo, {0, 0, z}, AxisZ, seconds);
-}
-
 }  // namespace
 
 // No done-flag check here: picked up again during its chain, it still scales, turns and
@@ -23,15 +19,15 @@ void InjectionDrag::onPointerDown() {
   GameObject& tool = gameObject();
   TweenManager& tweens = engine().tweens();
   tweens.start(tool, scaleXY(0.8f, 0.5f));
-  tweens.start(tool, turnTo(-128.6f, 0.5f));
+  turnTo(tool, -128.6f, 0.5f, Ease::Linear);
   InjectionDot->setActive(true);
-  model_.pickUp(tool, ScreenPoint, Offset);
+  grab();
 }
 
 void InjectionDrag::onPointerDrag() {
   if (isDragging) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, Offset);
+  follow();
   if (!ToolModel::overlaps(tool, *InjectionDot)) return;
   ToolModel::setSound(tool, true);
   IsDone = true;
@@ -49,7 +45,7 @@ void InjectionDrag::onPointerUp() {
   GameObject& tool = gameObject();
   TweenManager& tweens = engine().tweens();
   tweens.start(tool, scaleXY(0.7f, 0.5f));
-  tweens.start(tool, turnTo(-101.9f, 0.5f));
+  turnTo(tool, -101.9f, 0.5f, Ease::Linear);
   ToolModel::returnHome(tool, kHome);
 }
 
@@ -68,8 +64,8 @@ void InjectionDrag::bind(Binder<InjectionDrag>& b) {
   b.field("BalloonParticles", &InjectionDrag::BalloonParticles);
   b.field("NextButton", &InjectionDrag::NextButton);
   b.field("InjectionDot", &InjectionDrag::InjectionDot);
-  b.field("ScreenPoint", &InjectionDrag::ScreenPoint);
-  b.field("Offset", &InjectionDrag::Offset);
+  b.field("ScreenPoint", &InjectionDrag::screenPoint);
+  b.field("Offset", &InjectionDrag::offset);
   b.field("IsDone", &InjectionDrag::IsDone);
   b.field("isDragging", &InjectionDrag::isDragging);
   b.method("onComplete", &InjectionDrag::onComplete);

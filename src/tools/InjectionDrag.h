@@ -4,21 +4,19 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class InjectionDrag : public Component {
+class InjectionDrag : public DragTool {
  public:
   ObjectRef StarParticles;
   ObjectRef BalloonParticles;
   ObjectRef NextButton;
   ObjectRef InjectionDot;  // target pointer and hit zone
-  Vec3 ScreenPoint;
-  Vec3 Offset;
   bool IsDone = false;      // done flag
   bool isDragging = false;  // drag latch
 
@@ -32,9 +30,6 @@ class InjectionDrag : public Component {
   void onComplete();
 
   static void bind(Binder<InjectionDrag>& b);
-
- private:
-  ToolModel model_;
 };
 
 }  // namespace sw

@@ -4,10 +4,8 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
 bool LazerScript::sceneFacts() {
-  return hasChildren(*this, "Wounds", Wounds, kWounds) && hasChildren(*this, "Pbar", Pbar, 1);
+  return hasChildren("Wounds", Wounds, kWounds) && hasChildren("Pbar", Pbar, 1);
 }
 
 void LazerScript::start() {
@@ -28,8 +26,8 @@ void LazerScript::onPointerDown() {
   Pbar->setActive(true);
   isDragging = false;
   tool.setLocalScale({1, 1, 1});
-  model_.pickUp(tool, screenPoint, offset);
-  setOwnHint(*this, false);
+  grab();
+  setOwnHint(false);
 }
 
 void LazerScript::onPointerDrag() {
@@ -59,7 +57,7 @@ void LazerScript::onPointerUp() {
   tool.child(1).setActive(false);
   tool.setLocalScale({kRestScale, kRestScale, kRestScale});
   ToolModel::returnHome(tool, kHome);
-  setOwnHint(*this, true);
+  setOwnHint(true);
 }
 
 void LazerScript::onComplete() {

@@ -22,14 +22,14 @@ void PickerCleaning::onPointerDown() {
   slideTray(kTrayInX);
   isDragging = false;
   scaleEmptyPicker(1);
-  model_.pickUp(gameObject(), ScreenPoint, Offset);
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
+  grab();
+  setOwnHint(false);
 }
 
 void PickerCleaning::onPointerDrag() {
   if (isDragging) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, Offset);
+  follow();
 
   const ObjectRef items[3] = {PickerStuff1, PickerStuff2, PickerStuff3};
   for (int i = 0; i < 3; ++i) {
@@ -75,7 +75,7 @@ void PickerCleaning::onPointerUp() {
   ToolModel::returnHome(tool, kHome);
   slideTray(kTrayOutX);
   if (!IsDone) scaleEmptyPicker(0.7f);
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(true);
 }
 
 void PickerCleaning::bind(Binder<PickerCleaning>& b) {
@@ -85,8 +85,8 @@ void PickerCleaning::bind(Binder<PickerCleaning>& b) {
   b.field("PickerStuff1", &PickerCleaning::PickerStuff1);
   b.field("PickerStuff2", &PickerCleaning::PickerStuff2);
   b.field("PickerStuff3", &PickerCleaning::PickerStuff3);
-  b.field("ScreenPoint", &PickerCleaning::ScreenPoint);
-  b.field("Offset", &PickerCleaning::Offset);
+  b.field("ScreenPoint", &PickerCleaning::screenPoint);
+  b.field("Offset", &PickerCleaning::offset);
   b.field("IsDone", &PickerCleaning::IsDone);
   b.field("count", &PickerCleaning::count);
   b.field("isDragging", &PickerCleaning::isDragging);

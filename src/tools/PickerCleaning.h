@@ -5,14 +5,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class PickerCleaning : public Component {
+class PickerCleaning : public DragTool {
  public:
   ObjectRef StarParticles;
   ObjectRef IceCubes;      // the next objects
@@ -20,8 +20,6 @@ class PickerCleaning : public Component {
   ObjectRef PickerStuff1;  // the items, lifted in this order
   ObjectRef PickerStuff2;
   ObjectRef PickerStuff3;
-  Vec3 ScreenPoint;
-  Vec3 Offset;
   bool IsDone = false;     // set only by the scene
   int count = 0;           // the item held or last dropped, 0 to 2
   bool isDragging = false; // drag latch, set by each drop
@@ -42,7 +40,6 @@ class PickerCleaning : public Component {
   void slideTray(float x);
   void scaleEmptyPicker(float s);
 
-  ToolModel model_;
 };
 
 }  // namespace sw

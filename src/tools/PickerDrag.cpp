@@ -5,21 +5,8 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenManager.h"
-#include "tools/PickerScript.h"
 
 namespace sw {
-
-using namespace picker_steps;
-
-namespace {
-
-AnimationPlayer& dipAnimation(GameObject& tool) {
-  auto* anim = tool.getComponent<AnimationPlayer>();
-  if (!anim) throw MissingReference("\"" + tool.name() + "\" has no AnimationPlayer");
-  return *anim;
-}
-
-}  // namespace
 
 void PickerDrag::start() { emptyBar(Pbar); }
 
@@ -28,19 +15,19 @@ void PickerDrag::onPointerDown() {
   if (IsDone) Pbar->setActive(true);
   tool.child(2).setLocalScale({1, 1, 1});
   pulseCotton(*Cotton);
-  ToolModel::setHint(getComponent<ScaleTo>(), false);
-  model_.pickUp(tool, ScreenPoint, Offset);
+  setOwnHint(false);
+  grab();
 }
 
 void PickerDrag::onPointerDrag() {
   GameObject& tool = gameObject();
-  model_.follow(tool, Offset);
+  follow();
 
   pickCotton(tool, *Cotton, *Bottel);
 
   if (stageOpen(tool, *Bottel) && !isInvoking("AfterDip")) {
-    dipAnimation(tool).setEnabled(true);
-    ToolModel::setHint(getComponent<ScaleTo>(), false);
+    part<AnimationPlayer>(tool).setEnabled(true);
+    setOwnHint(false);
     isMouseUp = true;
     invoke("AfterDip", kDipSeconds);
   }
@@ -69,7 +56,7 @@ void PickerDrag::AfterDip() {
   GameObject& tool = gameObject();
   IsDone = true;
   isMouseUp = false;
-  dipAnimation(tool).setEnabled(false);
+  part<AnimationPlayer>(tool).setEnabled(false);
   tool.child(1).setActive(false);
   tool.child(2).setActive(true);
   Cotton->setActive(false);
@@ -81,7 +68,7 @@ void PickerDrag::AfterDip() {
   Pbar->setActive(true);
   DetolPoint->setActive(true);
   ToolModel::box(*CottonEffect).setEnabled(true);
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(true);
 }
 
 void PickerDrag::onPointerUp() {
@@ -90,14 +77,14 @@ void PickerDrag::onPointerUp() {
   ToolModel::setSound(tool, false);
   if (!IsDone) {
     ToolModel::returnHome(tool, kHome);
-    ToolModel::setHint(getComponent<ScaleTo>(), true);
+    setOwnHint(true);
     return;
   }
   tool.child(2).setLocalScale({0.8f, 0.8f, 0.8f});
   ToolModel::returnHome(tool, kHomeAfterDip);
   Pbar->setActive(false);
   DetolPoint->setActive(true);
-  ToolModel::setHint(getComponent<ScaleTo>(), true);
+  setOwnHint(true);
 }
 
 void PickerDrag::bind(Binder<PickerDrag>& b) {
@@ -105,8 +92,8 @@ void PickerDrag::bind(Binder<PickerDrag>& b) {
   b.field("DetolPoint", &PickerDrag::DetolPoint);
   b.field("PerfumeBottel", &PickerDrag::PerfumeBottel);
   b.field("Pbar", &PickerDrag::Pbar);
-  b.field("ScreenPoint", &PickerDrag::ScreenPoint);
-  b.field("Offset", &PickerDrag::Offset);
+  b.field("ScreenPoint", &PickerDrag::screenPoint);
+  b.field("Offset", &PickerDrag::offset);
   b.field("IsDone", &PickerDrag::IsDone);
   b.field("isDragging", &PickerDrag::isDragging);
   b.field("Cotton", &PickerDrag::Cotton);

@@ -5,21 +5,19 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class PickerDrag : public Component {
+class PickerDrag : public DragTool {
  public:
   ObjectRef StarParticles;
   ObjectRef DetolPoint;
   ObjectRef PerfumeBottel;  // the next tool; may be unset
   ObjectRef Pbar;
-  Vec3 ScreenPoint;
-  Vec3 Offset;
   bool IsDone = false;      // set when the dip has finished
   bool isDragging = false;  // never set
   ObjectRef Cotton;
@@ -40,9 +38,6 @@ class PickerDrag : public Component {
   void AfterDip();
 
   static void bind(Binder<PickerDrag>& b);
-
- private:
-  ToolModel model_;
 };
 
 }  // namespace sw

@@ -10,61 +10,8 @@
 
 namespace sw {
 
-namespace picker_steps {
-
-GameObject& fill(const ObjectRef& pbar) { return pbar->child(0); }
-
-void emptyBar(const ObjectRef& pbar) { fill(pbar).setLocalScale({1, 0, 1}); }
-
-void freezeTweens(GameObject& object, bool frozen) {
-  TweenManager& tweens = object.engine().tweens();
-  for (int k = 0; k < static_cast<int>(TweenKind::Count); ++k) {
-    if (frozen) tweens.pause(object, static_cast<TweenKind>(k));
-    else tweens.resume(object, static_cast<TweenKind>(k));
-  }
-}
-
-void pulseCotton(GameObject& cotton) {
-  cotton.engine().tweens().start(cotton, withLoop(linearTween(TweenKind::ScaleTo, {0.9f, 0.9f, 0}, AxisXY, 0.5f), LoopMode::PingPong));
-  // A pulse frozen at the last release is the same request, which the tweens keep as it is:
-  // let it run again, so the cotton pulses at every pick-up.
-  freezeTweens(cotton, false);
-}
-
-bool stageOpen(const GameObject& tool, GameObject& zone) {
-  return ToolModel::box(zone).enabled() && ToolModel::overlaps(tool, zone);
-}
-
-void pickCotton(GameObject& tool, GameObject& cotton, GameObject& bottle) {
-  if (!stageOpen(tool, cotton)) return;
-  tool.child(0).setActive(false);
-  tool.child(1).setActive(true);
-  ToolModel::box(cotton).setEnabled(false);
-  cotton.setActive(false);
-  ToolModel::box(bottle).setEnabled(true);
-}
-
-// In single precision, as the measure is kept: from 0 this holds at the 100th step of 0.01.
-bool rubFinished(float value) { return static_cast<int>(value + 0.01f) == 1; }
-
-static SpriteRenderer& spriteOf(GameObject& o) {
-  auto* s = o.getComponent<SpriteRenderer>();
-  if (!s) throw MissingReference("\"" + o.name() + "\" has no SpriteRenderer");
-  return *s;
-}
-
-void setWhite(GameObject& sprite, float alpha) { spriteOf(sprite).color = Color{1, 1, 1, alpha}; }
-float opacity(GameObject& sprite) { return spriteOf(sprite).color.a; }
-
-}  // namespace picker_steps
-
-using namespace picker_steps;
-
 void PickerScript::start() {
-  GameObject& mask = *Mask;
-  auto* sprite = mask.getComponent<SpriteRenderer>();
-  if (!sprite) throw MissingReference("\"" + mask.name() + "\" has no SpriteRenderer");
-  sprite->sortingOrder = 0;
+  part<SpriteRenderer>(*Mask).sortingOrder = 0;
   emptyBar(Pbar);
 }
 
@@ -72,21 +19,19 @@ void PickerScript::onPointerDown() {
   GameObject& tool = gameObject();
   engine().tweens().start(tool.child(2), linearTween(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, 0.5f));
   freezeTweens(tool.child(0), true);
-  model_.pickUp(tool, ScreenPoint, Offset);
+  grab();
   pulseCotton(*Cotton);
 }
 
 void PickerScript::onPointerDrag() {
   GameObject& tool = gameObject();
-  model_.follow(tool, Offset);
+  follow();
 
   pickCotton(tool, *Cotton, *Bottel);
 
   // One dip however long the picker stays over the bottle: AfterDip is pending meanwhile.
   if (stageOpen(tool, *Bottel) && !isInvoking("AfterDip")) {
-    auto* anim = tool.getComponent<AnimationPlayer>();
-    if (!anim) throw MissingReference("\"" + tool.name() + "\" has no AnimationPlayer");
-    anim->setEnabled(true);
+    part<AnimationPlayer>(tool).setEnabled(true);
     invoke("AfterDip", kDipSeconds);
   }
 
@@ -112,9 +57,7 @@ void PickerScript::onPointerDrag() {
 
 void PickerScript::AfterDip() {
   GameObject& tool = gameObject();
-  auto* anim = tool.getComponent<AnimationPlayer>();
-  if (!anim) throw MissingReference("\"" + tool.name() + "\" has no AnimationPlayer");
-  anim->setEnabled(false);
+  part<AnimationPlayer>(tool).setEnabled(false);
   tool.setPosition(kHomeAfterDip);
   TweenManager& tweens = engine().tweens();
   tweens.start(tool, linearTween(TweenKind::RotateTo, {0, 0, 0}, AxisZ, 0));
@@ -149,8 +92,8 @@ void PickerScript::bind(Binder<PickerScript>& b) {
   b.field("Mask", &PickerScript::Mask);
   b.field("Pbar", &PickerScript::Pbar);
   b.field("DetolPoint", &PickerScript::DetolPoint);
-  b.field("ScreenPoint", &PickerScript::ScreenPoint);
-  b.field("Offset", &PickerScript::Offset);
+  b.field("ScreenPoint", &PickerScript::screenPoint);
+  b.field("Offset", &PickerScript::offset);
   b.field("Cotton", &PickerScript::Cotton);
   b.field("Bottel", &PickerScript::Bottel);
   b.field("CottonEffect", &PickerScript::CottonEffect);

@@ -7,21 +7,19 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class PickerScript : public Component {
+class PickerScript : public DragTool {
  public:
   ObjectRef StarParticles;
   ObjectRef Mask;          // a sprite drawn from order 0 once the tool starts
   ObjectRef Pbar;          // progress bar; child 0 the fill
   ObjectRef DetolPoint;    // target pointer of the rubbing stage
-  Vec3 ScreenPoint;
-  Vec3 Offset;
   ObjectRef Cotton;        // first hit zone
   ObjectRef Bottel;        // second hit zone
   ObjectRef CottonEffect;  // third hit zone; its opacity shows the rubbing
@@ -42,33 +40,6 @@ class PickerScript : public Component {
   void AfterDip();
 
   static void bind(Binder<PickerScript>& b);
-
- private:
-  ToolModel model_;
 };
-
-/// Steps the cotton pickers share.
-namespace picker_steps {
-
-/// The fill of a progress bar: its first child.
-GameObject& fill(const ObjectRef& pbar);
-/// An empty bar: the fill at local scale (1, 0, 1).
-void emptyBar(const ObjectRef& pbar);
-/// Freezes or lets run every tween on the object (its hint, whatever kind it is).
-void freezeTweens(GameObject& object, bool frozen);
-/// The cotton's pulse while the picker is held: to 0.9 and back, 0.5 s a leg.
-void pulseCotton(GameObject& cotton);
-/// The box overlaps `zone` and the zone's collider is enabled: the stage is open.
-bool stageOpen(const GameObject& tool, GameObject& zone);
-/// Over the cotton while its stage is open: the picker shows the cotton on its tip, the
-/// cotton goes and the bottle's stage opens.
-void pickCotton(GameObject& tool, GameObject& cotton, GameObject& bottle);
-/// The rub step's end test: the integer part of value + 0.01 is 1.
-bool rubFinished(float value);
-/// Sets the sprite's colour to white with opacity `alpha`.
-void setWhite(GameObject& sprite, float alpha);
-float opacity(GameObject& sprite);
-
-}  // namespace picker_steps
 
 }  // namespace sw

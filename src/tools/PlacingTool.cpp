@@ -4,10 +4,8 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool PlacingTool::sceneReady() {
-  return scene_.ok([this] { return hasChildren(*this, placedField(), placed(), 1); });
+bool PlacingTool::sceneFacts() {
+  return hasChildren(placedField(), placed(), 1);
 }
 
 void PlacingTool::start() { sceneReady(); }
@@ -16,7 +14,7 @@ void PlacingTool::onPointerDown() {
   if (isCollide) return;
   GameObject& tool = gameObject();
   isDrag = false;
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   if (const auto z = heldTurn()) tool.setLocalRotation(Quat::fromZDeg(*z));
   tool.setLocalScale({kHeldScale, kHeldScale, kHeldScale});
   const ObjectRef& holder = placed();
@@ -27,7 +25,7 @@ void PlacingTool::onPointerDown() {
 void PlacingTool::onPointerDrag() {
   if (isDrag) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   const ObjectRef& holder = placed();
   if (!sceneReady() || count >= holder->childCount() || !ToolModel::hits(tool, Pointer)) return;
   isCollide = true;
@@ -55,7 +53,7 @@ void PlacingTool::rest() {
   returnTo(tool, kHome);
   tool.setLocalScale({1, 1, 1});
   if (heldTurn()) tool.setLocalRotation(Quat::fromZDeg(0));
-  setOwnHint(*this, true);
+  setOwnHint(true);
 }
 
 void PlacingTool::onPointerUp() {

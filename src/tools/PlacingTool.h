@@ -8,15 +8,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
-class PlacingTool : public Component {
+class PlacingTool : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef Pointer;  // target pointer and hit zone
   bool isCollide = false;
   bool isDrag = false;
@@ -45,11 +42,9 @@ class PlacingTool : public Component {
   virtual std::optional<float> heldTurn() const = 0;
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
   void rest();
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

@@ -1,16 +1,8 @@
 #include "tools/RubbingTool.h"
 
 #include "platform/core/Engine.h"
-#include "tools/PickerScript.h"
 
 namespace sw {
-
-using namespace picker_steps;
-using namespace tool_steps;
-
-bool RubbingTool::sceneReady() {
-  return scene_.ok([this] { return sceneFacts(); });
-}
 
 void RubbingTool::start() {
   emptyFill();
@@ -19,7 +11,7 @@ void RubbingTool::start() {
 
 void RubbingTool::onPointerDrag() {
   if (isDone) return;
-  model_.follow(gameObject(), offset);
+  follow();
   Pbar->setActive(true);
   GameObject* spot = sceneReady() ? currentSpot() : nullptr;
   if (!spot || !ToolModel::overlaps(rubBox(), *spot)) {
@@ -60,7 +52,7 @@ bool RubbingTool::nextOfTwoSpots(GameObject& pointers, int& count) {
 
 void RubbingTool::holdInHand(GameObject& inHand, GameObject& pointers) {
   GameObject& tool = gameObject();
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   inHand.setActive(true);
   pointers.setActive(true);
   showOwnPicture(tool, false);
@@ -69,7 +61,7 @@ void RubbingTool::holdInHand(GameObject& inHand, GameObject& pointers) {
 void RubbingTool::putBack(GameObject& inHand, GameObject& pointers, Vec3 home) {
   GameObject& tool = gameObject();
   pointers.setActive(false);
-  setOwnHint(*this, true);
+  setOwnHint(true);
   returnTo(tool, home);
   inHand.setActive(false);
   Pbar->setActive(false);
@@ -81,9 +73,7 @@ void RubbingTool::leaveFor(GameObject& next, GameObject& stars) {
   GameObject& tool = gameObject();
   restartBurst(stars);
   setSound(tool, false);
-  handOver(*this, next, 0, 0.5f, 1);
+  handOver(next, 0, 0.5f, 1);
 }
-
-void RubbingTool::DestroyObect() { engine().destroy(gameObject()); }
 
 }  // namespace sw

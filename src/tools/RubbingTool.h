@@ -1,21 +1,18 @@
 #pragma once
-// What the four rubbing tools share: a spot is a box with a sprite whose opacity is its
-// dirt. Every drag event in which the tool's rub box overlaps the current spot is a rub step:
+// What the five rubbing tools share (the blood and dirt cleaners, the two tissues, the wound
+// laser): a spot is a box with a sprite whose opacity is its dirt. Every drag event in which the tool's rub box overlaps the current spot is a rub step:
 // the spot loses 0.01 of opacity and the progress bar's fill grows by 0.01. The opacity is
 // tested before it is lowered, so the event after the one that takes it to 0 or below finds
 // the spot clean and runs the subclass's spot-clean step. No latch; isDone ends it all.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
-class RubbingTool : public Component {
+class RubbingTool : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef Pbar;       // progress bar; child 0 the fill
   bool isDone = false;  // set for good at the finish
 
@@ -33,7 +30,7 @@ class RubbingTool : public Component {
   virtual GameObject* currentSpot() = 0;
   virtual void spotClean() = 0;
   /// The holders have the spots and pointers the tool counts; logs a line when not.
-  virtual bool sceneFacts() = 0;
+  bool sceneFacts() override = 0;
   /// A drag event that rubs nothing (no spot, or no overlap).
   virtual void offSpot() {}
   /// A drag event over the spot, before its rub step or clean step.
@@ -48,7 +45,6 @@ class RubbingTool : public Component {
   /// The spot-clean step of the two-spot tissues: moves the pointer from spot 0 to spot 1
   /// and hides the bar, or after spot 1 hides its pointer and the bar. True after spot 1.
   bool nextOfTwoSpots(GameObject& pointers, int& count);
-  bool sceneReady();
 
   // The tools with an in-hand picture (a cotton bud, a dabbing tissue):
   /// Pick-up: own picture hidden, `inHand` and the pointers shown.
@@ -59,13 +55,6 @@ class RubbingTool : public Component {
   /// The finish: the stars burst, sound off, `next` comes in over 1 s while the tool leaves
   /// over 0.5 s; DestroyObect follows when the next tool is in place.
   void leaveFor(GameObject& next, GameObject& stars);
-  /// Destroys the tool's object.
-  void DestroyObect();
-
-  ToolModel model_;
-
- private:
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

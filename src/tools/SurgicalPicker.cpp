@@ -6,22 +6,18 @@
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool SurgicalPicker::sceneReady() {
-  return scene_.ok([this] {
-    if (!hasChildren(*this, "Pins", Pins, 1)) return false;
-    GameObject& pins = *Pins;
-    if (!hasChildren(*this, "Tray", Tray, pins.childCount())) return false;
-    // A pin that is not there at the start can never be taken, so the tray never fills.
-    for (int k = 0; k < pins.childCount(); ++k) {
-      if (pins.child(k).activeSelf()) continue;
-      log(className() + " on \"" + gameObject().name() + "\": pin " + std::to_string(k) +
-          " is inactive from the start; the tool will not finish");
-      return false;
-    }
-    return extraSceneFacts();
-  });
+bool SurgicalPicker::sceneFacts() {
+  if (!hasChildren("Pins", Pins, 1)) return false;
+  GameObject& pins = *Pins;
+  if (!hasChildren("Tray", Tray, pins.childCount())) return false;
+  // A pin that is not there at the start can never be taken, so the tray never fills.
+  for (int k = 0; k < pins.childCount(); ++k) {
+    if (pins.child(k).activeSelf()) continue;
+    log(className() + " on \"" + gameObject().name() + "\": pin " + std::to_string(k) +
+        " is inactive from the start; the tool will not finish");
+    return false;
+  }
+  return extraSceneFacts();
 }
 
 void SurgicalPicker::start() { sceneReady(); }
@@ -32,15 +28,14 @@ void SurgicalPicker::onPointerDown() {
   const Poses p = poses();
   turnTo(tool, p.pickUpZ, kTurnSeconds);
   heldMarker().setActive(true);
-  takeUp(*this, model_, screenPoint, offset);
+  takeUp();
   slideX(*Tray, p.trayInX, kTraySeconds);
 }
 
 // No latch: one drag event may take a pin and drop it, when the tip covers pin and tray.
 void SurgicalPicker::onPointerDrag() {
   if (isDone) return;
-  GameObject& tool = gameObject();
-  model_.follow(tool, offset);
+  follow();
   if (!sceneReady()) return;
   GameObject& tip = *pickerCollider;
   GameObject& pins = *Pins;
@@ -83,13 +78,13 @@ void SurgicalPicker::onPointerUp() {
   if (p.restScale > 0) tool.setLocalScale({p.restScale, p.restScale, p.restScale});
   turnTo(tool, p.releaseZ, kTurnSeconds);
   returnTo(tool, p.home);
-  setOwnHint(*this, true);
+  setOwnHint(true);
   slideX(*Tray, kTrayOutX, kTraySeconds);
 }
 
 void SurgicalPicker::slideOutFor(GameObject& next, float nextX) {
   slideX(*Tray, kSlideOutX, kSlideSeconds);
-  handOver(*this, next, nextX, kSlideSeconds, kSlideSeconds);
+  handOver(next, nextX, kSlideSeconds, kSlideSeconds);
 }
 
 void SurgicalPicker::DestroyObect() {

@@ -9,15 +9,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
-class SurgicalPicker : public Component {
+class SurgicalPicker : public DragTool {
  public:
-  Vec3 screenPoint;
-  Vec3 offset;
   ObjectRef pickerCollider;   // the tip whose box is the picker's side of every overlap test
   ObjectRef Pins;             // one active child with a box collider per pin
   ObjectRef PickerAfterPick;  // the picker holding a pin; active exactly while it holds one
@@ -38,7 +35,7 @@ class SurgicalPicker : public Component {
   /// The finish: called once, after the drop of the last pin has set isDone.
   virtual void onComplete() = 0;
   /// Destroys the tray, then the picker's own object.
-  void DestroyObect();
+  void DestroyObect() override;
 
  protected:
   struct Poses {
@@ -61,14 +58,12 @@ class SurgicalPicker : public Component {
 
  private:
   bool holdingPin() const { return PickerAfterPick->activeSelf(); }
-  bool sceneReady();
+  bool sceneFacts() override;
   /// Drops the held pin (or, holding nothing, shows the tray as it is); true when it was the
   /// last pin.
   bool drop();
   void take(GameObject& pin, int k);
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

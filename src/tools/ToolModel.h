@@ -1,23 +1,22 @@
 #pragma once
 // The drag-tool model that every tool shares, written once so that the tools only say how
-// they differ. A tool component holds one ToolModel (it caches the main camera between
-// events) and calls the static helpers for the rest:
+// they differ: the finger, the boxes, the hint, the in-hand look, the return and the sound.
+// DragTool (DragTool.h) holds one ToolModel (it caches the main camera between events) and
+// the screen point and grab offset, and wraps the steps a tool takes with them:
 //
 //   void MyTool::onPointerDown() {
 //     ToolModel::playSound(gameObject(), pickSound);
-//     ToolModel::takeFromTweens(gameObject());                 // an entry slide lets go
-//     model_.pickUp(gameObject(), screenPoint, offset);      // screen point + grab offset
-//     ToolModel::hintOff(gameObject());                       // or setHint(hint, false)
-//     ToolModel::holdLarger(gameObject());                    // in-hand look
+//     takeUp();                            // slide let go, screen point + grab offset, hint off
+//     ToolModel::holdLarger(gameObject()); // in-hand look
 //   }
 //   void MyTool::onPointerDrag() {
-//     if (isDragging) return;                                  // drag latch
-//     model_.follow(gameObject(), offset);
+//     if (isDragging) return;              // drag latch
+//     follow();
 //     if (ToolModel::hits(gameObject(), target)) { isDragging = true; ... }
 //   }
 //   void MyTool::onPointerUp() {
-//     ToolModel::hintOn(gameObject());
-//     ToolModel::returnHome(gameObject(), home);               // or returnHomeBy(...)
+//     setOwnHint(true);
+//     ToolModel::returnHome(gameObject(), home);  // or returnTo(...), returnHomeBy(...)
 //   }
 //
 // Call rules: everything runs on the main thread inside an engine entry point. Helpers that

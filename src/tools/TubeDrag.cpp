@@ -1,14 +1,11 @@
 #include "tools/TubeDrag.h"
 
 #include "platform/core/Engine.h"
-#include "tools/DragEyeDroper.h"
 
 namespace sw {
 
-using namespace tool_steps;
-
-bool TubeDrag::sceneReady() {
-  return scene_.ok([this] { return hasChildren(*this, "Wounds", Wounds, 1); });
+bool TubeDrag::sceneFacts() {
+  return hasChildren("Wounds", Wounds, 1);
 }
 
 void TubeDrag::onPointerDown() {
@@ -22,13 +19,13 @@ void TubeDrag::onPointerDown() {
   TweenManager& tweens = engine().tweens();
   tweens.start(tool, linearTween(TweenKind::ScaleTo, {kHeldScale, kHeldScale, 0}, AxisXY, kPickSeconds));
   turnTo(tool, kHeldZ, kPickSeconds, Ease::Linear);
-  takeUp(*this, model_, ScreenPoint, Offset);
+  takeUp();
 }
 
 void TubeDrag::onPointerDrag() {
   if (isDragging) return;
   GameObject& tool = gameObject();
-  model_.follow(tool, Offset);
+  follow();
   if (!sceneReady() || count >= Wounds->childCount()) return;
   GameObject& wound = Wounds->child(count);
   if (!ToolModel::hits(tool, wound.ref())) return;
@@ -46,7 +43,7 @@ void TubeDrag::onPointerDrag() {
 
 void TubeDrag::update() {
   if (!IsUpdate || !Wound2) return;
-  DragEyeDroper::fadeBy(*Wound2, kFadeStep);
+  fadeBy(*Wound2, kFadeStep);
 }
 
 void TubeDrag::OnComplete() {
@@ -77,7 +74,7 @@ void TubeDrag::goHome() {
   engine().tweens().start(tool, linearTween(TweenKind::ScaleTo, {kRestScale, kRestScale, 0}, AxisXY, kReturnSeconds));
   turnTo(tool, 0, kReturnSeconds, Ease::Linear);
   ToolModel::returnHome(tool, kHome);
-  setOwnHint(*this, true);
+  setOwnHint(true);
 }
 
 void TubeDrag::bind(Binder<TubeDrag>& b) {
@@ -89,8 +86,8 @@ void TubeDrag::bind(Binder<TubeDrag>& b) {
   b.field("Wound2", &TubeDrag::Wound2);
   b.field("IsDone", &TubeDrag::IsDone);
   b.field("isDragging", &TubeDrag::isDragging);
-  b.field("ScreenPoint", &TubeDrag::ScreenPoint);
-  b.field("Offset", &TubeDrag::Offset);
+  b.field("ScreenPoint", &TubeDrag::screenPoint);
+  b.field("Offset", &TubeDrag::offset);
   b.field("IsUpdate", &TubeDrag::IsUpdate);
   b.field("IsUpdate1", &TubeDrag::IsUpdate1);
   b.field("IsUpdate2", &TubeDrag::IsUpdate2);

@@ -5,15 +5,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
-#include "tools/ToolModel.h"
-#include "tools/ToolSteps.h"
+#include "tools/DragTool.h"
 
 namespace sw {
 
 template <class T>
 class Binder;
 
-class TubeDrag : public Component {
+class TubeDrag : public DragTool {
  public:
   ObjectRef StarParticles;  // burst at the end
   ObjectRef IceCube;        // the next tool, switched on where it waits
@@ -23,8 +22,6 @@ class TubeDrag : public Component {
   ObjectRef Wound2;         // the wound being treated
   bool IsDone = false;
   bool isDragging = false;
-  Vec3 ScreenPoint;
-  Vec3 Offset;
   bool IsUpdate = false;  // the current wound is fading
   bool IsUpdate1 = false;
   bool IsUpdate2 = false;
@@ -47,11 +44,9 @@ class TubeDrag : public Component {
   static void bind(Binder<TubeDrag>& b);
 
  private:
-  bool sceneReady();
+  bool sceneFacts() override;
   void goHome();
 
-  ToolModel model_;
-  tool_steps::SceneCheck scene_;
 };
 
 }  // namespace sw

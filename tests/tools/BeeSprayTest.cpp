@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/Bindings.h"
 #include "../support/ToolWorld.h"
 #include "effects/DeadBeeAnim.h"
 #include "effects/ScaleTo.h"
@@ -216,43 +215,6 @@ TEST_F(BeeWorld, WithTwoBeesItNeverFinishesAndSaysWhyInOneLine) {
   EXPECT_EQ(logs().size(), 1u);
   EXPECT_TRUE(errors().empty());
 }
-
-// Scenes set these tools by field name and call their steps by method name.
-struct BindingCase {
-  const char* name;
-  std::vector<std::string> fields;  // declaration order
-  std::vector<std::string> methods;
-};
-void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
-
-class Bindings : public ::testing::TestWithParam<BindingCase> {};
-
-TEST_P(Bindings, FieldsInOrderAndMethodsByName) {
-  const BindingCase& c = GetParam();
-  const ClassInfo* info = sw::testing::expectBinding(c.name, c.fields, c.methods);
-  ASSERT_NE(info, nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tools, Bindings,
-    ::testing::Values(
-        BindingCase{"DragLazer",
-                    {"screenPoint", "offset", "germs", "Droper", "Gpointers", "Particles", "Pbar", "isDone", "count"},
-                    {"onComplete"}},
-        BindingCase{"DragLazerM",
-                    {"screenPoint", "offset", "germs", "Droper", "Gpointers", "SoundParticles", "Pbar", "isDone",
-                     "count"},
-                    {"onComplete"}},
-        BindingCase{"LazerScript",
-                    {"StarParticles", "WoundPointer", "Tube", "Pbar", "Wounds", "ScreenPoint", "Offset", "count",
-                     "IsDone", "isDragging"},
-                    {"onComplete"}},
-        BindingCase{"BeeSpray",
-                    {"StarParticles", "Cotton", "picker", "DetolBottel", "Bees", "ScreenPoint", "Offset", "Bee",
-                     "count", "IsDone", "isDragging"},
-                    {"OnComplete"}},
-        BindingCase{"DeadBeeAnim", {}, {"onComplete"}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sw::testing

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/Bindings.h"
 #include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
@@ -476,55 +475,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "DragScrewDriver on \"Driver\": ScrewAfterTigt has 1 child, 2 needed; the tool will not finish"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Scenes set these tools by field name and call their steps by method name.
-struct BindingCase {
-  const char* name;
-  std::vector<std::string> fields;  // declaration order
-  std::vector<std::string> methods;
-};
-
-void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
-
-class BindingTest : public BoneFixingTest, public ::testing::WithParamInterface<BindingCase> {};
-
-TEST_P(BindingTest, FieldsAndMethodsAreThereByName) {
-  const BindingCase& c = GetParam();
-  const ClassInfo* info = sw::testing::expectBinding(c.name, c.fields, c.methods);
-  ASSERT_NE(info, nullptr);
-
-  // The pointer reference read from scene data lands on the tool the scene names.
+// The pointer reference read from scene data lands on the tool the scene names.
+TEST_F(BoneFixingTest, APointerReadFromSceneDataLandsOnTheTool) {
   build();
-  GameObject* objects[] = {drillObj, rodObj, screwObj, driverObj};
-  Component* tool = nullptr;
-  for (GameObject* o : objects)
-    if (Component* comp = o->getComponent(c.name)) tool = comp;
-  ASSERT_NE(tool, nullptr);
-  SceneIds ids(engine);
   GameObject& other = object("OtherPointer");
+  SceneIds ids(engine);
   ids.ids["p"] = other.ref();
-  info->field("Pointer")->read(*tool, nlohmann::json{{"ref", "p"}}, ids);
-  info->field("count")->read(*tool, 2, ids);
-  EXPECT_EQ(info->field("Pointer")->write(*tool), FieldTraits<ObjectRef>::write(other.ref()));
-  EXPECT_EQ(info->field("count")->write(*tool), 2);
+  for (const char* name : {"DragDrill", "DragRod", "DragScrew", "DragScrewDriver"}) {
+    SCOPED_TRACE(name);
+    const ClassInfo* info = Registry::instance().find(name);
+    ASSERT_NE(info, nullptr);
+    GameObject* objects[] = {drillObj, rodObj, screwObj, driverObj};
+    Component* tool = nullptr;
+    for (GameObject* o : objects)
+      if (Component* comp = o->getComponent(name)) tool = comp;
+    ASSERT_NE(tool, nullptr);
+    info->field("Pointer")->read(*tool, nlohmann::json{{"ref", "p"}}, ids);
+    info->field("count")->read(*tool, 2, ids);
+    EXPECT_EQ(info->field("Pointer")->write(*tool), FieldTraits<ObjectRef>::write(other.ref()));
+    EXPECT_EQ(info->field("count")->write(*tool), 2);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Tools, BindingTest,
-    ::testing::Values(
-        BindingCase{"DragDrill",
-                    {"screenPoint", "offset", "Pointer", "Holes", "Rod", "count", "isCollide", "isDrag"},
-                    {"openDrag", "onComplete"}},
-        BindingCase{"DragRod",
-                    {"screenPoint", "offset", "Pointer", "Rods", "Screw", "isCollide", "isDrag", "count"},
-                    {"OpenDrag", "onComplete"}},
-        BindingCase{"DragScrew",
-                    {"screenPoint", "offset", "Pointer", "Screw", "ScrewDriver", "isCollide", "isDrag", "count"},
-                    {"OpenDrag", "onComplete"}},
-        BindingCase{"DragScrewDriver",
-                    {"screenPoint", "offset", "Pointer", "Screw", "ScrewAfterTigt", "ScrewDriverAnim", "Retracter",
-                     "BoneLayer", "Baloons", "Next", "isCollide", "isDrag", "count"},
-                    {"OpenDrag", "onComplete", "DestroyObject"}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sw::testing

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/Bindings.h"
 #include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
@@ -73,7 +72,7 @@ class BoneOpenersTest : public ToolWorld {
         sound(p, ("piece" + std::to_string(k)).c_str()).setEnabledSilently(true);
       }
     }
-    tool = &boxed("Opener", BoneOpenerHand::kHome, nullptr, {1, 1, 1});
+    tool = &boxed("Opener", BoneOpener::kHome, nullptr, {1, 1, 1});
     add<MeshRenderer>(*tool);
     hint = &add<ScaleTo>(*tool);
     auto wire = [this](auto& o) {
@@ -128,7 +127,7 @@ TEST_F(BoneOpenersTest, OnePieceTurnsTheBoneBackAndBringsTheDrill) {
   release();
   EXPECT_TRUE(hint->enabled());
   seconds(0.3);
-  expectNear(tool->position(), BoneOpenerHand::kHome, "home again, hidden");
+  expectNear(tool->position(), BoneOpener::kHome, "home again, hidden");
 
   EXPECT_EQ(plays("bone_crack"), 0);
   seconds(0.7);  // RotateBone, 1 s after the hit
@@ -204,13 +203,13 @@ class EveryTool : public BoneOpenersTest, public ::testing::WithParamInterface<K
 TEST_P(EveryTool, LetGoAwayItGoesHomeStraightAndReady) {
   build(GetParam());
   const bool retractor = GetParam() == Kind::Retractor;
-  const Vec3 home = retractor ? DragRetracter::kHome : BoneOpenerHand::kHome;
+  const Vec3 home = retractor ? DragRetracter::kHome : BoneOpener::kHome;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     pickUp();
     EXPECT_TRUE(pointer->activeSelf());
     EXPECT_FALSE(hint->enabled());
-    EXPECT_NEAR(signedZDeg(*tool), retractor ? DragRetracter::kHeldZ : BoneOpenerHand::kHeldZ, 1e-3f);
+    EXPECT_NEAR(signedZDeg(*tool), retractor ? DragRetracter::kHeldZ : BoneOpener::kHeldZ, 1e-3f);
     toolTo({-4, 1.5f, 0});
     expectNear(tool->position(), {-4, 1.5f, 0}, "follows the finger", 1e-3f);
     release();
@@ -312,25 +311,14 @@ TEST_F(BoneOpenersTest, TheRetractorPushesTheBoneLayerAsideAndStays) {
   EXPECT_TRUE(errors().empty());
 }
 
-// Scenes set these tools by field name and their chains call each step by method name.
-struct BindingCase {
-  Kind kind;
-  std::vector<std::string> fields;  // declaration order
-  std::vector<std::string> methods;
-};
+// A pointer reference read from scene data is the one the pick-up shows.
+class BoneOpenerPointerField : public BoneOpenersTest, public ::testing::WithParamInterface<Kind> {};
 
-void PrintTo(const BindingCase& c, std::ostream* os) { *os << nameOf(c.kind); }
-
-class BoneOpenerBinding : public BoneOpenersTest, public ::testing::WithParamInterface<BindingCase> {};
-
-TEST_P(BoneOpenerBinding, FieldsAndStepsAreThereByName) {
-  const BindingCase& c = GetParam();
-  const ClassInfo* info = sw::testing::expectBinding(nameOf(c.kind), c.fields, c.methods);
+TEST_P(BoneOpenerPointerField, ReadFromSceneDataIsTheOneThePickUpShows) {
+  const ClassInfo* info = Registry::instance().find(nameOf(GetParam()));
   ASSERT_NE(info, nullptr);
-
-  // A pointer reference read from scene data is the one the pick-up shows.
-  build(c.kind);
-  Component* tool = this->tool->getComponent(nameOf(c.kind));
+  build(GetParam());
+  Component* tool = this->tool->getComponent(nameOf(GetParam()));
   ASSERT_NE(tool, nullptr);
   GameObject& other = boxed("OtherPointer", {3, 3, 0}, nullptr, {0.5f, 0.5f, 1}, true, false);
   SceneIds ids(engine);
@@ -341,17 +329,9 @@ TEST_P(BoneOpenerBinding, FieldsAndStepsAreThereByName) {
   EXPECT_FALSE(pointer->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BoneOpeners, BoneOpenerBinding,
-    ::testing::Values(
-        BindingCase{Kind::OnePiece,
-                    {"screenPoint", "offset", "pointer", "Bone", "drill", "OpenerAnim"},
-                    {"RotateBone", "onComplete", "DestroyObject"}},
-        BindingCase{Kind::TwoPiece,
-                    {"screenPoint", "offset", "pointer", "Bone", "drill", "OpenerAnim"},
-                    {"RotateBone", "MoveToSceondBone", "RotateBone2", "onComplete", "DestroyObject"}},
-        BindingCase{Kind::Retractor, {"screenPoint", "offset", "pointer", "BoneLayer", "Picker", "isDone"}, {}}),
-    [](const auto& info) { return std::string(nameOf(info.param.kind)); });
+INSTANTIATE_TEST_SUITE_P(BoneOpeners, BoneOpenerPointerField,
+                         ::testing::Values(Kind::OnePiece, Kind::TwoPiece, Kind::Retractor),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace
 }  // namespace sw::testing

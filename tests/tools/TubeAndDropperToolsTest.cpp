@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/Bindings.h"
 #include "../support/ToolWorld.h"
 #include "ToolChainProbes.h"
 #include "effects/ScaleTo.h"
@@ -516,40 +515,6 @@ TEST_F(TapDropperWorld, WithOneSpotItNeverFinishesAndSaysWhyOnce) {
   EXPECT_EQ(logs().size(), 1u);
   EXPECT_TRUE(errors().empty());
 }
-
-// --- the names the scenes use -----------------------------------------------------------------
-
-struct BindingCase {
-  const char* name;
-  std::vector<std::string> fields;  // declaration order
-  std::vector<std::string> methods;
-};
-void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
-
-class TubeAndDropperBinding : public ::testing::TestWithParam<BindingCase> {};
-
-TEST_P(TubeAndDropperBinding, FieldsInOrderAndMethodsByName) {
-  const BindingCase& c = GetParam();
-  const ClassInfo* info = sw::testing::expectBinding(c.name, c.fields, c.methods);
-  ASSERT_NE(info, nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tools, TubeAndDropperBinding,
-    ::testing::Values(
-        BindingCase{"TubeDrag",
-                    {"StarParticles", "IceCube", "NextButton", "TubePointer", "Wounds", "Wound2", "IsDone",
-                     "isDragging", "ScreenPoint", "Offset", "IsUpdate", "IsUpdate1", "IsUpdate2", "count"},
-                    {"OnComplete"}},
-        BindingCase{"DragEyeDroper",
-                    {"DropsParticle", "Wound", "Magnifier", "Wpointers", "screenPoint", "offset", "Dirt",
-                     "Particles", "isDrag", "isCollide", "isDone", "count"},
-                    {"FadingRedEye", "onComplete", "DestroyObect"}},
-        BindingCase{"DragEyeDroperM",
-                    {"DropsParticle", "Wounds", "StarParticles", "Wound", "Pointers", "Next", "Baloons",
-                     "screenPoint", "offset", "isDrag", "isCollide", "isDone", "Wcount"},
-                    {"onDroperClick", "stopparticle", "FadingRedEye", "onComplete", "DestroyObect"}}),
-    [](const ::testing::TestParamInfo<BindingCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace sw::testing

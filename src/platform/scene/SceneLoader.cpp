@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/components/AnimationPlayer.h"
+#include "platform/components/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectPath.h"
 #include "platform/core/Registry.h"
@@ -101,6 +103,7 @@ struct SceneLoader::Pending {
   void addComponents(const json& list, GameObject& obj, Scope& scope, const std::string& where);
   void applyTransform(const json& o, GameObject& obj, const std::string& where);
   void setFields();
+  void checkCalls() const;
   void discard() {
     for (GameObject* r : staged.roots) engine.discard(*r);
     staged = {};
@@ -242,6 +245,47 @@ void SceneLoader::Pending::setFields() {
   }
 }
 
+namespace {
+
+// A named call reaches every component of its object that has the method; one that reaches
+// nobody would only show when a child taps, so the file is refused instead.
+void needMethod(const GameObject& target, const std::string& method, const std::string& where) {
+  for (const Component* c : target.components())
+    if (c->classInfo().method(method)) return;
+  std::string classes;
+  for (const Component* c : target.components()) classes += (classes.empty() ? "" : ", ") + c->className();
+  throw DataError(where + ": no component of \"" + target.name() + "\" has a method \"" + method + "\" (it has " +
+                  (classes.empty() ? std::string("no components") : classes) + ")");
+}
+
+}  // namespace
+
+// After every field is set, so that the targets have all their components. A component set
+// twice (a prefab's, then an override's) is named by its last setting: that is where the
+// calls it has now were written.
+void SceneLoader::Pending::checkCalls() const {
+  std::set<const Component*> checked;
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+    const FieldsToSet& f = *it;
+    if (!checked.insert(f.component).second) continue;
+    if (const auto* button = dynamic_cast<const Button*>(f.component)) {
+      for (size_t i = 0; i < button->onClick.size(); ++i) {
+        const CallAction& a = button->onClick[i];
+        // An unset or stale target is the click's own error line, as before.
+        if (const GameObject* target = a.target.get())
+          needMethod(*target, a.method, f.where + ".onClick[" + std::to_string(i) + "]");
+      }
+    } else if (const auto* player = dynamic_cast<const AnimationPlayer*>(f.component)) {
+      for (size_t k = 0; k < player->clips.size(); ++k) {
+        const AnimationClip& clip = player->clips[k];
+        for (size_t i = 0; i < clip.events.size(); ++i)
+          needMethod(player->gameObject(), clip.events[i].method,
+                     f.where + ".clips[" + std::to_string(k) + "](" + clip.name + ").events[" + std::to_string(i) + "]");
+      }
+    }
+  }
+}
+
 SceneLoader::SceneLoader(Engine& engine, std::filesystem::path prefabDir)
     : engine_(engine), prefabDir_(std::move(prefabDir)) {}
 
@@ -302,6 +346,7 @@ StagedObjects SceneLoader::stageScene(const json& doc, const std::string& fileLa
     const json& objs = doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i) p.build(objs[i], nullptr, *p.scopes.front(), "objects/" + std::to_string(i), *this);
     p.setFields();
+    p.checkCalls();
   } catch (const std::exception& e) {
     p.discard();
     throw DataError(fileLabel + ": " + e.what());
@@ -317,6 +362,7 @@ StagedObjects SceneLoader::stagePrefab(const std::string& prefab, GameObject* pa
     GameObject& root = p.build(prefabDoc(prefab), parent, *p.scopes.front(), prefab, *this);
     if (parent) p.staged.roots.push_back(&root);
     p.setFields();
+    p.checkCalls();
   } catch (const std::exception& e) {
     p.discard();
     throw DataError(prefab + ": " + e.what());
