@@ -252,6 +252,52 @@ TEST(PictureDecoderTest, JpegMarkersAreWalkedBeforeDecoding) {
   EXPECT_TRUE(decodePicture(span(jpg + "trailing"), p, error)) << error;
 }
 
+// Kept from the bottom-left corner, where sprite cuts start: the rows nearest the bottom.
+TEST(PictureDecoderTest, OnlyThePartToKeepIsKept) {
+  auto colour = [](int x, int y) { return (uint32_t(x) << 24) | (uint32_t(y) << 16) | 0xFF; };
+  struct Case {
+    int keepW, keepH, wantW, wantH;
+  } cases[] = {{3, 2, 3, 2}, {0, 0, 6, 4}, {10, 2, 6, 2}, {2, 0, 2, 4}};
+  const std::string png = testing::encodePicture(6, 4, colour, false);
+  for (const Case& c : cases) {
+    DecodedPicture p;
+    std::string error;
+    PictureLimits limits;
+    limits.keepWidth = c.keepW;
+    limits.keepHeight = c.keepH;
+    ASSERT_TRUE(decodePicture(span(png), p, error, limits)) << error;
+    ASSERT_EQ(p.width, c.wantW);
+    ASSERT_EQ(p.height, c.wantH);
+    ASSERT_EQ(p.rgba.size(), size_t(c.wantW * c.wantH * 4));
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const unsigned char* px = &p.rgba[static_cast<size_t>((y * p.width + x) * 4)];
+        EXPECT_EQ(px[0], x) << x << "," << y;
+        EXPECT_EQ(px[1], 4 - c.wantH + y) << x << "," << y;
+      }
+  }
+  // A JPEG decodes to RGB and is converted first; the same part is kept.
+  const std::string jpg = testing::encodePicture(64, 32, [](int, int) { return 0x336699FFu; }, true);
+  DecodedPicture p;
+  std::string error;
+  PictureLimits limits;
+  limits.keepWidth = 16;
+  limits.keepHeight = 8;
+  ASSERT_TRUE(decodePicture(span(jpg), p, error, limits)) << error;
+  EXPECT_EQ(p.width, 16);
+  EXPECT_EQ(p.height, 8);
+  EXPECT_EQ(p.rgba.size(), 16u * 8u * 4u);
+  EXPECT_NEAR(p.rgba[0], 0x33, 4);
+  EXPECT_EQ(p.rgba[3], 0xFF);
+
+  // Larger than its place shows: refused from the header, in words of its own.
+  limits = {};
+  limits.shownWidth = limits.shownHeight = 32;
+  EXPECT_FALSE(decodePicture(span(jpg), p, error, limits));
+  EXPECT_NE(error.find("64 x 32 pixels is more than its place can show (32 x 32)"), std::string::npos) << error;
+  EXPECT_TRUE(p.rgba.empty());
+}
+
 TEST(PictureDecoderTest, EveryGifFrameIsSizedBeforeDecoding) {
   // A 1 x 1 GIF with a two-colour table and one 1 x 1 frame; then the same screen with a frame
   // that says 30000 x 30000.
