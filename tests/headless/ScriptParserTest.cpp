@@ -251,7 +251,9 @@ TEST(ScriptParser, ARecordingWithoutItsClosingLineIsCutOff) {
     ParseError err;
     const auto script = parseScript(c.text, "r.txt", ScriptCommands::standard(), err);
     EXPECT_EQ(script.has_value(), c.ok) << c.name << ": " << err.message;
-    if (!c.ok) EXPECT_NE(err.message.find("the recording is cut off"), std::string::npos) << c.name << ": " << err.message;
+    if (!c.ok) {
+      EXPECT_NE(err.message.find("the recording is cut off"), std::string::npos) << c.name << ": " << err.message;
+    }
   }
   ParseError err;
   ASSERT_FALSE(parseScript(head, "r.txt", ScriptCommands::standard(), err));
