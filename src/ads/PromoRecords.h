@@ -8,6 +8,8 @@
 // point, whatever the locale. A document that breaks any of this is refused as a whole.
 // Elements for the running game's own package, or whose "packageName" is not a store
 // package id, are left out with one note each (a package name ends up in a store link).
+// A key written twice in one element counts once, with its last value, as JSON readers
+// commonly do; that is the rule servers may rely on.
 #include <string>
 #include <string_view>
 #include <vector>

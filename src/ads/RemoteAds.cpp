@@ -237,22 +237,41 @@ std::shared_ptr<Download> RemoteAds::fetch(const std::string& url, bool picture,
   return http->get(url, picture ? Download::Kind::Picture : Download::Kind::Document);
 }
 
-std::shared_ptr<PictureJob> RemoteAds::decodeLater(const Download& d, const std::string& package) {
+bool RemoteAds::fitsBudget(PictureBudget& budget, Vec2 cut) {
+  const size_t most = static_cast<size_t>(cut.x) * static_cast<size_t>(cut.y) * 4;
+  if (budget.used + most <= budget.limit) return true;
+  if (!budget.told) {
+    budget.told = true;
+    log(std::string("RemoteAds: the ") + budget.kind + "' pictures have used their " +
+        std::to_string(budget.limit >> 20) + " MB; later " + budget.kind + " show their template's picture");
+  }
+  return false;
+}
+
+std::shared_ptr<PictureJob> RemoteAds::decodeLater(const Download& d, const std::string& package, Vec2 cut) {
   if (!d.ok()) {
     // The entry keeps its place in the rotation and shows its template's own picture.
     log("RemoteAds: picture of " + package + " not fetched: " + d.error());
     return nullptr;
   }
-  return PictureDecodeThread::instance(engine()).decode(d.bytes());
+  PictureLimits limits;
+  limits.shownWidth = limits.shownHeight = kLargestShown;
+  limits.keepWidth = static_cast<int>(cut.x);
+  limits.keepHeight = static_cast<int>(cut.y);
+  return PictureDecodeThread::instance(engine()).decode(d.bytes(), limits);
 }
 
-void RemoteAds::applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 pivot, const std::string& package) {
+void RemoteAds::applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 pivot, const std::string& package,
+                             PictureBudget& budget) {
   if (!image) return;
   if (!job.ok()) {
     log("RemoteAds: picture of " + package + " not usable: " + job.error());
     return;
   }
-  auto stored = PictureStore::instance(engine()).add(job.take());
+  // Decoded already cut down to the sprite, so the sprite holds nothing it does not show.
+  DecodedPicture picture = job.take();
+  budget.used += picture.rgba.size();
+  auto stored = PictureStore::instance(engine()).add(std::move(picture));
   image->setOverrideSprite(cutSprite(std::move(stored), static_cast<int>(cut.x), static_cast<int>(cut.y), pivot));
 }
 
@@ -303,16 +322,17 @@ Routine RemoteAds::LoadIcons() {
       ChangingIcons[i] = Ref<UIImage>(icon->getComponent<UIImage>());
       if (!ChangingIcons[i]) log("RemoteAds: the icon template has no UIImage");
     }
-    auto d = fetch(record.iconImageAdress, true, "an icon picture");
+    const Vec2 cut{kIconSize, kIconSize};
+    auto d = fitsBudget(iconBudget_, cut) ? fetch(record.iconImageAdress, true, "an icon picture") : nullptr;
     std::shared_ptr<PictureJob> job;
     if (d) {
       co_await d->wait();
-      job = decodeLater(*d, record.iconGamePackage);
+      job = decodeLater(*d, record.iconGamePackage, cut);
       d->release();
       if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
     }
     if (UIImage* image = ChangingIcons[i].get()) {
-      if (job) applyPicture(image, *job, {kIconSize, kIconSize}, {1, 0.5f}, record.iconGamePackage);
+      if (job) applyPicture(image, *job, cut, {1, 0.5f}, record.iconGamePackage, iconBudget_);
       GameObject& o = image->gameObject();
       o.setLocalScale({1, 1, 1});
       if (auto* e = o.getComponent<UIElement>()) e->anchoredPosition = {0, 0};
@@ -363,17 +383,17 @@ Routine RemoteAds::LoadBanImages() {
       ChangingBan[i] = Ref<UIImage>(banner->getComponent<UIImage>());
       if (!ChangingBan[i]) log("RemoteAds: the banner template has no UIImage");
     }
-    auto d = fetch(record.BanImageAdress, true, "a banner picture");
+    const Vec2 cut = portrait() ? Vec2{kBannerPortraitW, kBannerPortraitH} : Vec2{kBannerLandscapeW, kBannerLandscapeH};
+    auto d = fitsBudget(bannerBudget_, cut) ? fetch(record.BanImageAdress, true, "a banner picture") : nullptr;
     std::shared_ptr<PictureJob> job;
     if (d) {
       co_await d->wait();
-      job = decodeLater(*d, record.BanGamePackage);
+      job = decodeLater(*d, record.BanGamePackage, cut);
       d->release();
       if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
     }
     if (UIImage* image = ChangingBan[i].get()) {
-      const Vec2 cut = portrait() ? Vec2{kBannerPortraitW, kBannerPortraitH} : Vec2{kBannerLandscapeW, kBannerLandscapeH};
-      if (job) applyPicture(image, *job, cut, {1, 1}, record.BanGamePackage);
+      if (job) applyPicture(image, *job, cut, {1, 1}, record.BanGamePackage, bannerBudget_);
       image->gameObject().setName(record.BanGamePackage);
       image->gameObject().setActive(true);
     }
@@ -428,17 +448,17 @@ Routine RemoteAds::LoadImage() {
       CP_images[i] = Ref<UIImage>(offer->getComponent<UIImage>());
       if (!CP_images[i]) log("RemoteAds: the offer template has no UIImage");
     }
-    auto d = fetch(record.CpimageAdress, true, "an offer picture");
+    const Vec2 cut = portrait() ? Vec2{kOfferPortraitW, kOfferPortraitH} : Vec2{kOfferLandscapeW, kOfferLandscapeH};
+    auto d = fitsBudget(offerBudget_, cut) ? fetch(record.CpimageAdress, true, "an offer picture") : nullptr;
     std::shared_ptr<PictureJob> job;
     if (d) {
       co_await d->wait();
-      job = decodeLater(*d, record.CpGamePackage);
+      job = decodeLater(*d, record.CpGamePackage, cut);
       d->release();
       if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
     }
     if (UIImage* image = CP_images[i].get()) {
-      const Vec2 cut = portrait() ? Vec2{kOfferPortraitW, kOfferPortraitH} : Vec2{kOfferLandscapeW, kOfferLandscapeH};
-      if (job) applyPicture(image, *job, cut, {1, 1}, record.CpGamePackage);
+      if (job) applyPicture(image, *job, cut, {1, 1}, record.CpGamePackage, offerBudget_);
       image->gameObject().setName(record.CpGamePackage);
     }
   }

@@ -5,6 +5,10 @@
 // another, each followed by its pictures one at a time) and rotated by priority. Also the
 // loading overlay and touch blocker shown before every interstitial.
 //
+// A record's picture is kept only as far as its sprite shows it (cut right after decoding),
+// pictures larger than any place shows are not decoded, and each kind's pictures share a
+// memory budget: a document naming a hundred huge pictures cannot eat the device's memory.
+//
 // Sits on the first scene's full-screen canvas; takes its engine's RemoteAds slot when it
 // wakes (Singletons.h) and survives every scene load. A copy brought by a scene loaded again
 // destroys its own object. The banner state belongs to AdDirector, which this asks.
@@ -80,6 +84,14 @@ class RemoteAds : public Component {
   static constexpr int kBannerPortraitW = 737, kBannerPortraitH = 116;
   static constexpr int kBannerLandscapeW = 1357, kBannerLandscapeH = 90;
   static constexpr int kIconSize = 512;
+  /// The largest picture any place of the promotion shows: the offer's long side both ways
+  /// (a picture larger than this has pixels no orientation ever shows; it is not decoded).
+  static constexpr int kLargestShown = 1600;
+  /// Pixel memory the promotion's pictures of each kind may keep, all records together. A
+  /// record past it keeps its place and shows its template's picture, with one log line.
+  static constexpr size_t kIconBudgetBytes = size_t(16) << 20;
+  static constexpr size_t kBannerBudgetBytes = size_t(8) << 20;
+  static constexpr size_t kOfferBudgetBytes = size_t(48) << 20;
 
   std::vector<CPData> cpDataObj;
   std::vector<CpBanData> BanDataObj;
@@ -186,14 +198,27 @@ class RemoteAds : public Component {
   void addTouchBlocker();
   void removeTouchBlocker();
   void openStorePage(const ObjectRef& named);
-  // Hands a finished picture download to the decoding thread; null (and a log line) when
-  // the download failed.
-  std::shared_ptr<PictureJob> decodeLater(const Download& d, const std::string& package);
+  // Pixel memory kept by the pictures of one kind, against its budget.
+  struct PictureBudget {
+    const char* kind;  // "icons", for the log line
+    size_t limit = 0;
+    size_t used = 0;
+    bool told = false;  // the one line past the budget is written
+  };
+  // True when a picture cut to `cut` still fits; otherwise false, telling it once.
+  bool fitsBudget(PictureBudget& budget, Vec2 cut);
+  // Hands a finished picture download to the decoding thread, to be cut to `cut`; null (and
+  // a log line) when the download failed.
+  std::shared_ptr<PictureJob> decodeLater(const Download& d, const std::string& package, Vec2 cut);
   // Cuts the sprite from a decoded picture and shows it on `image`.
-  void applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 pivot, const std::string& package);
+  void applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 pivot, const std::string& package,
+                    PictureBudget& budget);
   void hideAllBanners();
 
   std::vector<Ref<BoxCollider>> blockers_;
+  PictureBudget iconBudget_{"icons", kIconBudgetBytes};
+  PictureBudget bannerBudget_{"banners", kBannerBudgetBytes};
+  PictureBudget offerBudget_{"offers", kOfferBudgetBytes};
 };
 
 }  // namespace sw

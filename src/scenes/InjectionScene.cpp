@@ -1,5 +1,8 @@
 #include "scenes/InjectionScene.h"
 
+#include <cstdint>
+#include <string>
+
 #include "effects/FadeOut.h"
 #include "effects/ScaleUpDown.h"
 #include "effects/ScaleUpDownNew.h"
@@ -8,6 +11,7 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
 #include "session/GameManager.h"
 #include "tools/DragAndColide.h"
 
@@ -16,7 +20,11 @@ namespace sw {
 void InjectionScene::start() {
   startScene(Loading, "GIVE INJECTIONS");
   const GameManager& session = GameManager::Instance(engine());
-  GameObject& patients = element(characters, session.stageSelected - 2, "characters");
+  // Surgeries 2 and up have a patient group here; an extreme stored value must not wrap.
+  int group = 0;
+  if (__builtin_sub_overflow(session.stageSelected, 2, &group))
+    throw MissingReference("stageSelected " + std::to_string(session.stageSelected) + " names no patient group");
+  GameObject& patients = element(characters, group, "characters");
   patients.setActive(true);
   // For surgery 2 the group itself is the patient; otherwise its children are the patients.
   if (session.stageSelected != 2) patients.child(session.characterID).setActive(true);

@@ -1,5 +1,8 @@
 #include "session/LastScene.h"
 
+#include <cstdint>
+#include <string>
+
 #include "ads/AdDirector.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -28,7 +31,10 @@ void LastScene::hideBackPopUp() { BackPopUp->setActive(false); }
 
 void LastScene::NextPatient() {
   scene_start::logEvent(*this, "ReplayBtn_Clicked");
-  GameManager::Instance(engine()).showRatePopUpInteger += 1;
+  int32_t& presses = GameManager::Instance(engine()).showRatePopUpInteger;
+  // A counter at its top stays there: wrapping would make it negative.
+  if (presses == INT32_MAX) log("LastScene: showRatePopUpInteger stays at " + std::to_string(presses));
+  else ++presses;
   engine().scenes().loadScene("RoomSelection");
 }
 

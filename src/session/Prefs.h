@@ -33,7 +33,9 @@ inline constexpr std::string_view kMouth = "Mouth";
 inline constexpr std::string_view kFoot = "Foot";
 inline constexpr std::string_view kLeg = "Leg";
 
-/// The integer under `key`, 0 when never written.
+/// The integer under `key`, 0 when never written. A stored "LevelAchieved" outside 1 to 32
+/// is clamped, and a stored "TargetLevel" that is no level of the rank table is recomputed
+/// from the level; either is logged once and written back.
 int getInt(Engine& engine, std::string_view key);
 /// The text under `key`, empty when never written.
 std::string getString(Engine& engine, std::string_view key);

@@ -1,6 +1,10 @@
 #include "session/Splash_Script.h"
 
+#include <cstdint>
+#include <string>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
 #include "platform/scene/SceneManager.h"
 #include "session/GameManager.h"
 #include "session/SceneStart.h"
@@ -10,7 +14,10 @@ namespace sw {
 void Splash_Script::start() {
   scene_start::logSceneName(*this);
   const GameManager& session = GameManager::Instance(engine());
-  characters->child(session.characterID).child(session.stageSelected - 1).setActive(true);
+  int surgery = 0;
+  if (__builtin_sub_overflow(session.stageSelected, 1, &surgery))
+    throw MissingReference("stageSelected " + std::to_string(session.stageSelected) + " names no surgery");
+  characters->child(session.characterID).child(surgery).setActive(true);
 }
 
 void Splash_Script::showBackPopUp() { BackPopUp->setActive(true); }
@@ -18,7 +25,14 @@ void Splash_Script::hideBackPopUp() { BackPopUp->setActive(false); }
 
 void Splash_Script::PreviousScene() { engine().scenes().loadScene("RoomSelection"); }
 
-void Splash_Script::NextScene() { engine().scenes().loadScene(GameManager::Instance(engine()).stageSelected + 8); }
+// Surgery n's scene is build index n + 8.
+void Splash_Script::NextScene() {
+  const int32_t stage = GameManager::Instance(engine()).stageSelected;
+  int index = 0;
+  if (__builtin_add_overflow(stage, 8, &index))
+    throw MissingReference("stageSelected " + std::to_string(stage) + " names no surgery scene");
+  engine().scenes().loadScene(index);
+}
 
 void Splash_Script::bind(Binder<Splash_Script>& b) {
   b.field("characters", &Splash_Script::characters);

@@ -300,13 +300,13 @@ TEST(MonkeyTest, SameSeedSameEventsOtherSeedOtherEvents) {
   const MonkeyResult a = play(11), b = play(11), c = play(12);
   ASSERT_FALSE(a.failed) << a.failure.detail;
   EXPECT_EQ(a.eventsRun, 150);
-  EXPECT_EQ(linesOf(a.played), linesOf(b.played));
+  EXPECT_EQ(linesOf(a.played.events()), linesOf(b.played.events()));
   EXPECT_EQ(a.steps, b.steps);
-  EXPECT_NE(linesOf(a.played), linesOf(c.played));
+  EXPECT_NE(linesOf(a.played.events()), linesOf(c.played.events()));
 
   // Every kind of event comes up in a run of this length, and most aim at a collider.
   std::string all;
-  for (const auto& l : linesOf(a.played)) all += l + "\n";
+  for (const auto& l : linesOf(a.played.events())) all += l + "\n";
   for (const char* kind : {"tap ", "drag ", "rub ", "down ", "back\n", "wait "})
     EXPECT_NE(all.find(kind), std::string::npos) << kind;
 
@@ -391,7 +391,7 @@ TEST(MonkeyTest, AnObjectSharingItsNameIsAimedAtByItsPath) {
   Monkey monkey(o, launcher("MonkeyTrap"));
   const MonkeyResult r = monkey.run();
   bool sawPath = false;
-  for (const auto& l : linesOf(r.played))
+  for (const auto& l : linesOf(r.played.events()))
     if (l.find("\"Row/") != std::string::npos) sawPath = true;
   EXPECT_TRUE(sawPath);
   for (const char* path : {"Row/0", "Row/1"}) {
@@ -465,3 +465,37 @@ TEST(MonkeyTest, TheBinaryRefusesOptionsThatDoNotGoWithTheMonkey) {
 }  // namespace
 }  // namespace headless
 }  // namespace sw
+
+namespace sw::headless {
+namespace {
+
+// The played events come back exactly, in order, and the list can grow after being read.
+TEST(MonkeyEventLog, EventsComeBackAsAdded) {
+  EventLog log;
+  EXPECT_TRUE(log.events().empty());
+  std::vector<MonkeyEvent> added;
+  for (int i = 0; i < 5000; ++i) {
+    MonkeyEvent e;
+    if (i % 3 == 0) e.lines = {"tap " + std::to_string(i * 0.25) + " -1.5"};
+    else if (i % 3 == 1) e.lines = {"down 1 2", "move 3 " + std::to_string(i), "up"};
+    else e.lines = {"type \"a \\\"b\\\" # c\"", ""};
+    added.push_back(e);
+    log.add(e);
+    if (i == 10) {
+      const auto early = log.events();
+      ASSERT_EQ(early.size(), 11u);
+      EXPECT_EQ(early.back().lines, added.back().lines);
+    }
+  }
+  const auto back = log.events();
+  ASSERT_EQ(back.size(), added.size());
+  for (size_t i = 0; i < added.size(); ++i) ASSERT_EQ(back[i].lines, added[i].lines) << i;
+  EXPECT_LT(log.bytes(), 1u << 20) << "kept deflated";
+  log.clear();
+  EXPECT_TRUE(log.events().empty());
+  log.add(added[0]);
+  EXPECT_EQ(log.events().at(0).lines, added[0].lines);
+}
+
+}  // namespace
+}  // namespace sw::headless

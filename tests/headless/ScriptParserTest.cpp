@@ -203,5 +203,75 @@ TEST(ScriptCommandTable, ModulesAddCommandsButCannotTakeAWord) {
   EXPECT_FALSE(parseScript("ads fill banner\n", "s", ScriptCommands::standard(), err));
 }
 
+// Every editor's line end is one: a CR-only file must not read as one long comment.
+TEST(ScriptParser, EveryLineEndEndsALine) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"LF", "# start\nframes 1\nframes 2\n\nframes 3"},
+      {"CRLF", "# start\r\nframes 1\r\nframes 2\r\n\r\nframes 3\r\n"},
+      {"CR", "# start\rframes 1\rframes 2\r\rframes 3\r"},
+      {"mixed", "# start\rframes 1\r\nframes 2\n\rframes 3"},
+  };
+  for (const Case& c : cases) {
+    ParseError err;
+    const auto script = parseScript(c.text, "s.txt", ScriptCommands::standard(), err);
+    ASSERT_TRUE(script) << c.name << ": " << err.message;
+    ASSERT_EQ(script->commands.size(), 3u) << c.name;
+    EXPECT_EQ(script->commands[0].line, 2) << c.name;
+    EXPECT_EQ(script->commands[2].line, 5) << c.name;
+    EXPECT_EQ(script->commands[2].source, "frames 3") << c.name;
+  }
+  ParseError err;
+  EXPECT_FALSE(parseScript("frames 1\rbogus 2\r", "s.txt", ScriptCommands::standard(), err));
+  EXPECT_EQ(err.line, 2);
+}
+
+// A recording is refused without its closing line (a crash or a full disk cut it); a script
+// that is no recording needs none.
+TEST(ScriptParser, ARecordingWithoutItsClosingLineIsCutOff) {
+  const std::string head = std::string(kRecordingHeader) + "\npref \"Mouth\" 1\nscene \"MainMenu\"\nframes 60\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"whole", head + std::string(kRecordingEnd) + "\n", true},
+      {"whole, blank lines after", head + std::string(kRecordingEnd) + "\n\n  \n", true},
+      {"cut at a line end", head, false},
+      {"cut inside the closing line", head + "# end of the rec", false},
+      {"closing line before the end", head + std::string(kRecordingEnd) + "\nframes 1\n", false},
+      {"a script", "scene \"MainMenu\"\nframes 60\n", true},
+      {"a script quoting the header later", "frames 1\n" + head, true},
+  };
+  for (const Case& c : cases) {
+    ParseError err;
+    const auto script = parseScript(c.text, "r.txt", ScriptCommands::standard(), err);
+    EXPECT_EQ(script.has_value(), c.ok) << c.name << ": " << err.message;
+    if (!c.ok) {
+      EXPECT_NE(err.message.find("the recording is cut off"), std::string::npos) << c.name << ": " << err.message;
+    }
+  }
+  ParseError err;
+  ASSERT_FALSE(parseScript(head, "r.txt", ScriptCommands::standard(), err));
+  EXPECT_EQ(err.line, 4) << "the last line there is";
+}
+
+// A 1 MB word is quoted by its first 200 characters, whichever check refuses it.
+TEST(ScriptParser, AMessageQuotesAtMostTheStartOfALongWord) {
+  const std::string huge(1 << 20, 'x');
+  for (const std::string& line : {huge, "frames " + huge, "session characterID " + huge, "pref Level " + huge}) {
+    ParseError err;
+    EXPECT_FALSE(parseScript(line + "\n", "s.txt", ScriptCommands::standard(), err)) << line.substr(0, 30);
+    EXPECT_LT(err.message.size(), 700u) << err.message.substr(0, 300);
+    EXPECT_NE(err.message.find(std::string(kQuotedWordChars, 'x') + "..."), std::string::npos) << err.message.substr(0, 300);
+  }
+  EXPECT_EQ(quotedWord("short"), "short");
+  EXPECT_EQ(quotedWord(std::string(kQuotedWordChars, 'y')), std::string(kQuotedWordChars, 'y'));
+}
+
 }  // namespace
 }  // namespace sw::headless

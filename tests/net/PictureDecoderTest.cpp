@@ -189,6 +189,115 @@ TEST(PictureDecoderTest, PngImageDataMustFitItsDeclaredSize) {
   }
 }
 
+// Where the frame header's height starts in a JPEG (0 when there is none).
+size_t jpegFrameSizeAt(const std::string& j) {
+  for (size_t i = 2; i + 9 < j.size();) {
+    if (static_cast<unsigned char>(j[i]) != 0xFF) return 0;
+    const unsigned m = static_cast<unsigned char>(j[i + 1]);
+    const size_t len = (size_t(static_cast<unsigned char>(j[i + 2])) << 8) | static_cast<unsigned char>(j[i + 3]);
+    if (m == 0xC0 || m == 0xC1 || m == 0xC2) return i + 5;
+    i += 2 + len;
+  }
+  return 0;
+}
+
+std::string withJpegSize(std::string j, unsigned w, unsigned h) {
+  const size_t at = jpegFrameSizeAt(j);
+  EXPECT_NE(at, 0u);
+  j[at] = static_cast<char>(h >> 8);
+  j[at + 1] = static_cast<char>(h & 0xFF);
+  j[at + 2] = static_cast<char>(w >> 8);
+  j[at + 3] = static_cast<char>(w & 0xFF);
+  return j;
+}
+
+TEST(PictureDecoderTest, JpegMarkersAreWalkedBeforeDecoding) {
+  // Noise, so that the scan data is not tiny.
+  const std::string jpg = testing::encodePicture(
+      96, 64, [](int x, int y) { return ((uint32_t(x * 37 + y * 91) * 2654435761u) & 0xFFFFFF00u) | 0xFF; }, true);
+  DecodedPicture p;
+  std::string error;
+  ASSERT_TRUE(decodePicture(span(jpg), p, error)) << error;
+
+  // Cut anywhere from 14 % of the file on: every cut is refused in words, none decoded.
+  for (int i = 0; i < 10; ++i) {
+    const size_t keep = jpg.size() * (14 + 9 * i) / 100;
+    EXPECT_FALSE(decodePicture(span(jpg.substr(0, keep)), p, error)) << keep << " of " << jpg.size();
+    EXPECT_NE(error.find("cut-off jpeg"), std::string::npos) << keep << ": " << error;
+    EXPECT_TRUE(p.rgba.empty());
+  }
+  std::string noEnd = jpg.substr(0, jpg.size() - 2);
+  EXPECT_FALSE(decodePicture(span(noEnd), p, error));
+  EXPECT_NE(error.find("cut-off jpeg: no end-of-image marker"), std::string::npos) << error;
+
+  const size_t firstSegmentEnd =
+      4 + ((size_t(static_cast<unsigned char>(jpg[4])) << 8) | static_cast<unsigned char>(jpg[5]));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    PictureLimits limits;
+    const char* errorPart;
+  } cases[] = {
+      {"a 4096 x 4096 claim over a small file", withJpegSize(jpg, 4096, 4096), {}, "scan data is too short"},
+      {"a claim past the limits", withJpegSize(jpg, 96, 64), {64, 64}, "96 x 64 pixels is larger than 64 x 64"},
+      {"a frame with no size", withJpegSize(jpg, 0, 64), {}, "no pixels"},
+      {"stray bytes between segments", jpg.substr(0, firstSegmentEnd) + "xy" + jpg.substr(firstSegmentEnd), {}, "broken jpeg"},
+      {"a segment longer than the file", jpg.substr(0, 4) + "\xFF\xFF" + jpg.substr(6), {}, "broken jpeg"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(decodePicture(span(c.bytes), p, error, c.limits)) << c.name;
+    EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+  }
+  // Bytes after the end marker are left alone, as decoders do.
+  EXPECT_TRUE(decodePicture(span(jpg + "trailing"), p, error)) << error;
+}
+
+// Kept from the bottom-left corner, where sprite cuts start: the rows nearest the bottom.
+TEST(PictureDecoderTest, OnlyThePartToKeepIsKept) {
+  auto colour = [](int x, int y) { return (uint32_t(x) << 24) | (uint32_t(y) << 16) | 0xFF; };
+  struct Case {
+    int keepW, keepH, wantW, wantH;
+  } cases[] = {{3, 2, 3, 2}, {0, 0, 6, 4}, {10, 2, 6, 2}, {2, 0, 2, 4}};
+  const std::string png = testing::encodePicture(6, 4, colour, false);
+  for (const Case& c : cases) {
+    DecodedPicture p;
+    std::string error;
+    PictureLimits limits;
+    limits.keepWidth = c.keepW;
+    limits.keepHeight = c.keepH;
+    ASSERT_TRUE(decodePicture(span(png), p, error, limits)) << error;
+    ASSERT_EQ(p.width, c.wantW);
+    ASSERT_EQ(p.height, c.wantH);
+    ASSERT_EQ(p.rgba.size(), size_t(c.wantW * c.wantH * 4));
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const unsigned char* px = &p.rgba[static_cast<size_t>((y * p.width + x) * 4)];
+        EXPECT_EQ(px[0], x) << x << "," << y;
+        EXPECT_EQ(px[1], 4 - c.wantH + y) << x << "," << y;
+      }
+  }
+  // A JPEG decodes to RGB and is converted first; the same part is kept.
+  const std::string jpg = testing::encodePicture(64, 32, [](int, int) { return 0x336699FFu; }, true);
+  DecodedPicture p;
+  std::string error;
+  PictureLimits limits;
+  limits.keepWidth = 16;
+  limits.keepHeight = 8;
+  ASSERT_TRUE(decodePicture(span(jpg), p, error, limits)) << error;
+  EXPECT_EQ(p.width, 16);
+  EXPECT_EQ(p.height, 8);
+  EXPECT_EQ(p.rgba.size(), 16u * 8u * 4u);
+  EXPECT_NEAR(p.rgba[0], 0x33, 4);
+  EXPECT_EQ(p.rgba[3], 0xFF);
+
+  // Larger than its place shows: refused from the header, in words of its own.
+  limits = {};
+  limits.shownWidth = limits.shownHeight = 32;
+  EXPECT_FALSE(decodePicture(span(jpg), p, error, limits));
+  EXPECT_NE(error.find("64 x 32 pixels is more than its place can show (32 x 32)"), std::string::npos) << error;
+  EXPECT_TRUE(p.rgba.empty());
+}
+
 TEST(PictureDecoderTest, EveryGifFrameIsSizedBeforeDecoding) {
   // A 1 x 1 GIF with a two-colour table and one 1 x 1 frame; then the same screen with a frame
   // that says 30000 x 30000.

@@ -67,6 +67,7 @@ TEST(GameConfigTest, GettersFollowDottedPathsAndTypes) {
   ASSERT_TRUE(config.loadText(kSample, "sample.json", [&](std::string_view l) {
     log.emplace_back(l);
   })) << config.error();
+  log.clear();  // the sample's keys the game does not read (see UnknownKeysAreNamedWithTheNearestKnownOne)
   EXPECT_EQ(config.getString("packageId"), "com.maker.sunnyward");
   EXPECT_EQ(config.getString("links.moreGames.ZIRKA"), "https://x/");
   EXPECT_EQ(config.getString("links.moreGames.TAMBERLY", "fb"), "fb");
@@ -93,6 +94,38 @@ TEST(GameConfigTest, GettersFollowDottedPathsAndTypes) {
     EXPECT_EQ(config.getString(path, "fb"), "fb") << path;
   }
   EXPECT_EQ(log.size(), 5u);
+}
+
+TEST(GameConfigTest, UnknownKeysAreNamedWithTheNearestKnownOne) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;  // what the log must say, in key order
+  };
+  const Case cases[] = {
+      {R"({"crossPromo": {"custmMoreGames": "https://x/CustomMoreGames.json"}})",
+       {R"(GameConfig: s.json: unknown key "crossPromo.custmMoreGames" is ignored (the nearest known key is "crossPromo.customMoreGames"))"}},
+      {R"({"packageID": "a.b", "links": {"moreGames": {"ZIRAK": ""}}})",
+       {R"(GameConfig: s.json: unknown key "links.moreGames.ZIRAK" is ignored (the nearest known key is "links.moreGames.ZIRKA"))",
+        R"(GameConfig: s.json: unknown key "packageID" is ignored (the nearest known key is "packageId"))"}},
+      // Under the simulation any ad kind is passed on: its reader names the wrong ones.
+      {R"({"ads": {"simulation": {"banner": {"fill": 1}, "whatever": 2}, "bannerId": "x"}})", {}},
+      {R"({"links": {"parentalGate": false}, "remoteSettingsFile": ""})", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GameConfig config;
+    std::vector<std::string> log;
+    ASSERT_TRUE(config.loadText(c.text, "s.json", [&](std::string_view l) { log.emplace_back(l); })) << config.error();
+    EXPECT_EQ(log, c.lines);
+  }
+  // The shipped file and the walkthroughs' settings use known keys only.
+  for (const fs::path& file : {fs::path(SW_SOURCE_DIR) / "config" / "settings.json",
+                              fs::path(SW_SOURCE_DIR) / "assets" / "walkthroughs" / "config" / "ads.json"}) {
+    GameConfig config;
+    std::vector<std::string> log;
+    ASSERT_TRUE(config.load(file, [&](std::string_view l) { log.emplace_back(l); })) << config.error();
+    EXPECT_TRUE(log.empty()) << file << ": " << (log.empty() ? "" : log.front());
+  }
 }
 
 struct BrokenCase {

@@ -454,6 +454,101 @@ TEST_F(SettingsStoreTest, FailedWriteThrowsAndChangesNothing) {
   EXPECT_TRUE(log_.empty());
 }
 
+// Takes away this process's right to write what it does not own: as root (who writes
+// anywhere) it becomes "nobody". False when that cannot be done.
+bool actAsAnOrdinaryUser() {
+  if (geteuid() != 0) return true;
+  return setgid(65534) == 0 && setuid(65534) == 0 && geteuid() == 65534;
+}
+
+// A store that cannot be written is read, never moved aside, and the session plays on with
+// its writes in memory; the file is as it was afterwards.
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReadAndPlayedWithoutSaving) {
+  struct Case {
+    const char* name;
+    mode_t folderMode, fileMode;
+    bool storeThere;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"read-only folder", 0555, 0644, true, "read-only folder"},
+      {"store file without write access", 0777, 0444, true, "read-only file"},
+      {"read-only folder, no store yet", 0555, 0644, false, "read-only folder"},
+  };
+  fs::permissions(dir_.path(), fs::perms(0755));  // the child must reach the folder
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file_.parent_path());
+    fs::create_directories(file_.parent_path());
+    if (c.storeThere) {
+      SettingsStore store(file_, {});
+      store.setInt("LevelAchieved", 7);
+      store.setString("Saved_Name", "Ana");
+    }
+    const std::string before = c.storeThere ? readFile(file_) : std::string();
+    if (c.storeThere) fs::permissions(file_, fs::perms(c.fileMode));
+    fs::permissions(file_.parent_path(), fs::perms(c.folderMode));
+    const int code = runInChild([&] {
+      if (!actAsAnOrdinaryUser()) return 50;
+      std::vector<std::string> log;
+      SettingsStore store(file_, [&](std::string_view l) { log.emplace_back(l); });
+      int result = 0;
+      if (log != std::vector<std::string>{std::string("SettingsStore: progress cannot be saved: ") + c.why}) result |= 1;
+      if (!store.readOnly() || store.saveProblem() != c.why) result |= 2;
+      if (store.getInt("LevelAchieved") != (c.storeThere ? 7 : 0)) result |= 4;
+      int observed = 0;
+      store.setWriteObserver([&](const std::string&, const Value&) { ++observed; });
+      store.setInt("LevelAchieved", 8);  // the session goes on as if saved
+      store.setString("Mouth", "text");
+      store.deleteKey("Saved_Name");
+      if (store.getInt("LevelAchieved") != 8 || store.getString("Mouth") != "text" || store.hasKey("Saved_Name")) result |= 8;
+      const auto all = store.all();
+      if (all.size() != 2 || std::get<int>(all.at("LevelAchieved")) != 8) result |= 16;
+      if (observed != 2) result |= 32;
+      return result;
+    });
+    fs::permissions(file_.parent_path(), fs::perms(0755));
+    if (c.storeThere) fs::permissions(file_, fs::perms(0644));
+    EXPECT_EQ(code, 0);
+    if (c.storeThere) {
+      EXPECT_EQ(readFile(file_), before) << "the store is as it was";
+    } else {
+      EXPECT_FALSE(fs::exists(file_)) << "nothing was made";
+    }
+    EXPECT_TRUE(asideFiles().empty()) << "a healthy store is never moved aside";
+  }
+}
+
+// The disk full at start (a file-size limit, which holds for root too): the store reads
+// fine and the game plays on; saved progress is all there afterwards.
+TEST_F(SettingsStoreTest, AFullDiskAtStartStillReadsTheStore) {
+  {
+    SettingsStore store(file_, {});
+    store.setInt("LevelAchieved", 5);
+  }
+  const int code = runInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<std::string> log;
+    SettingsStore store(file_, [&](std::string_view l) { log.emplace_back(l); });
+    int result = 0;
+    if (store.getInt("LevelAchieved") != 5) result |= 1;
+    if (!store.readOnly() || log.size() != 1 || log[0].find("progress cannot be saved") == std::string::npos) result |= 2;
+    store.setInt("LevelAchieved", 6);
+    if (store.getInt("LevelAchieved") != 6) result |= 4;
+    return result;
+  });
+  EXPECT_EQ(code, 0);
+  SettingsStore store(file_, logger());
+  EXPECT_EQ(store.getInt("LevelAchieved"), 5);
+  EXPECT_FALSE(store.readOnly());
+  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(asideFiles().empty());
+}
+
 // A writer is killed at varied moments (while opening, between writes, inside a write); every
 // write it was told had returned must be there afterwards, and the file must open cleanly.
 TEST_F(SettingsStoreTest, KilledWriterKeepsEveryAcknowledgedWrite) {

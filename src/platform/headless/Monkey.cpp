@@ -14,6 +14,7 @@
 #include <variant>
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
@@ -92,7 +93,8 @@ bool looksLikeClose(const std::string& name) {
 // What the monkey watches of one running game.
 class Watch {
  public:
-  Watch(const MonkeyOptions& options, std::vector<std::string>* scenes) : options_(options), scenes_(scenes) {}
+  Watch(const MonkeyOptions& options, std::vector<std::string>* scenes, std::function<size_t()> ownBytes = {})
+      : options_(options), scenes_(scenes), ownBytes_(std::move(ownBytes)) {}
 
   int peakObjects = 0;
   long peakResidentMb = 0;
@@ -146,7 +148,9 @@ class Watch {
     if (objects > options_.maxObjects)
       return {"memory", std::to_string(objects) + " live objects, more than " + std::to_string(options_.maxObjects),
               "memory:objects"};
-    const long mb = residentMb();
+    // The game's memory: what the monkey keeps of the run is not the game's.
+    const long own = ownBytes_ ? static_cast<long>(ownBytes_() >> 20) : 0;
+    const long mb = std::max(0L, residentMb() - own);
     peakResidentMb = std::max(peakResidentMb, mb);
     if (mb > options_.maxResidentMb)
       return {"memory", std::to_string(mb) + " MB resident, more than " + std::to_string(options_.maxResidentMb) + " MB",
@@ -237,6 +241,7 @@ class Watch {
 
   const MonkeyOptions& options_;
   std::vector<std::string>* scenes_;
+  std::function<size_t()> ownBytes_;
   std::vector<std::string> errors_;
   MonkeyFailure written_;  // the first stored value that broke a rule as it was written
   bool reacted_ = false;
@@ -363,6 +368,99 @@ class Chooser {
 
 }  // namespace
 
+// --- the events as played -----------------------------------------------------------------------
+
+// Lines end in '\n', an event in '\x1e' (no line of a script holds either).
+struct EventLog::Stream {
+  z_stream z{};
+  std::string out;  // deflated so far
+  bool ready = false;
+  Stream() { ready = deflateInit(&z, Z_BEST_SPEED) == Z_OK; }
+  ~Stream() {
+    if (ready) deflateEnd(&z);
+  }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  // Feeds `in` through `zs` into `to`, with `flush`.
+  static void pump(z_stream& zs, std::string_view in, int flush, std::string& to) {
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    zs.avail_in = static_cast<uInt>(in.size());
+    unsigned char buf[16384];
+    int rc = Z_OK;
+    do {
+      zs.next_out = buf;
+      zs.avail_out = sizeof buf;
+      rc = deflate(&zs, flush);
+      to.append(reinterpret_cast<const char*>(buf), sizeof buf - zs.avail_out);
+    } while (zs.avail_out == 0 || (flush == Z_FINISH && rc == Z_OK));
+  }
+};
+
+EventLog::EventLog() : stream_(std::make_unique<Stream>()) {}
+EventLog::~EventLog() = default;
+EventLog::EventLog(EventLog&&) noexcept = default;
+EventLog& EventLog::operator=(EventLog&&) noexcept = default;
+
+void EventLog::add(const MonkeyEvent& event) {
+  std::string text;
+  for (const std::string& l : event.lines) text += l + "\n";
+  text += '\x1e';
+  if (!stream_ || !stream_->ready) throw std::runtime_error("monkey: cannot keep the events played (zlib)");
+  Stream::pump(stream_->z, text, Z_NO_FLUSH, stream_->out);
+  ++count_;
+}
+
+void EventLog::clear() {
+  stream_ = std::make_unique<Stream>();
+  count_ = 0;
+}
+
+size_t EventLog::bytes() const {
+  // The deflater's window and tables at the default memory level: about 256 KB.
+  return (stream_ ? stream_->out.capacity() : 0) + (size_t(1) << 18);
+}
+
+std::vector<MonkeyEvent> EventLog::events() const {
+  std::vector<MonkeyEvent> out;
+  if (count_ == 0 || !stream_ || !stream_->ready) return out;
+  // Finishes a copy of the stream, so that events can still be added afterwards.
+  z_stream copy{};
+  if (deflateCopy(&copy, &stream_->z) != Z_OK) throw std::runtime_error("monkey: cannot read the events played (zlib)");
+  std::string deflated = stream_->out;
+  Stream::pump(copy, {}, Z_FINISH, deflated);
+  deflateEnd(&copy);
+
+  z_stream in{};
+  if (inflateInit(&in) != Z_OK) throw std::runtime_error("monkey: cannot read the events played (zlib)");
+  in.next_in = reinterpret_cast<Bytef*>(deflated.data());
+  in.avail_in = static_cast<uInt>(deflated.size());
+  out.reserve(count_);
+  MonkeyEvent current;
+  std::string line;
+  unsigned char buf[16384];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    in.next_out = buf;
+    in.avail_out = sizeof buf;
+    rc = inflate(&in, Z_NO_FLUSH);
+    for (const unsigned char* p = buf; p < buf + (sizeof buf - in.avail_out); ++p) {
+      if (*p == '\n') {
+        current.lines.push_back(std::move(line));
+        line.clear();
+      } else if (*p == '\x1e') {
+        out.push_back(std::move(current));
+        current = {};
+      } else {
+        line += static_cast<char>(*p);
+      }
+    }
+  }
+  inflateEnd(&in);
+  if (rc != Z_STREAM_END || out.size() != count_) throw std::runtime_error("monkey: the events played do not read back");
+  return out;
+}
+
 ScratchFolder::ScratchFolder() {
   std::error_code ec;
   std::filesystem::path base = std::filesystem::temp_directory_path(ec);
@@ -416,10 +514,10 @@ MonkeyResult Monkey::run() {
   Chooser chooser(rng);
   // The events since the game last started: a quit ends that game and the monkey starts a
   // fresh one, as a player would, so only these can matter to a failure.
-  std::vector<MonkeyEvent> session;
+  EventLog session;
   const auto started = std::chrono::steady_clock::now();
   while (!result.failed && result.eventsRun < options_.events) {
-    Watch watch(options_, &result.scenes);
+    Watch watch(options_, &result.scenes, [&] { return session.bytes() + result.played.bytes(); });
     session.clear();
     bool quit = false;
     std::string error;
@@ -431,9 +529,10 @@ MonkeyResult Monkey::run() {
       MonkeyFailure f = options_.setup.empty() ? watch.check(engine) : watch.play(engine, runner, {options_.setup}, quit);
       uint64_t frame = engine.frame();
       while (!quit && f.invariant.empty() && result.eventsRun < options_.events) {
-        session.push_back(chooser.next(engine));
-        result.played.push_back(session.back());
-        f = watch.play(engine, runner, session.back(), quit);
+        const MonkeyEvent event = chooser.next(engine);
+        session.add(event);
+        result.played.add(event);
+        f = watch.play(engine, runner, event, quit);
         ++result.eventsRun;
         result.steps += static_cast<long long>(engine.frame() - frame);
         frame = engine.frame();
@@ -461,7 +560,7 @@ MonkeyResult Monkey::run() {
 
   // Shrinking: drop ever smaller chunks of events while the same failure still comes; a
   // replay that fails earlier is cut at its failure.
-  std::vector<MonkeyEvent> best = session;
+  std::vector<MonkeyEvent> best = session.events();
   const std::string want = result.failure.signature;
   auto reproduces = [&](std::vector<MonkeyEvent>& candidate) {
     if (result.shrinkRunsUsed >= options_.shrinkRuns) return false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,8 @@ struct MonkeyOptions {
   /// Seconds of game time spent on input (waits do not count) with no reaction at all
   /// before a scene counts as stuck.
   double stuckSeconds = 30;
-  /// Live objects in the engine, and resident memory of the process, before memory counts
-  /// as unbounded.
+  /// Live objects in the engine, and resident memory of the process (less what the monkey's
+  /// own lists of events hold), before memory counts as unbounded.
   int maxObjects = 20000;
   long maxResidentMb = 1024;
   std::vector<StoredRule> stored;
@@ -56,6 +57,30 @@ struct MonkeyOptions {
 /// One event: the script lines it is made of.
 struct MonkeyEvent {
   std::vector<std::string> lines;
+};
+
+/// Events as played, kept deflated: a long run's list stays a few megabytes (a million events
+/// took 125 MB as plain lines), so the monkey's memory check sees the game, not the list.
+class EventLog {
+ public:
+  EventLog();
+  ~EventLog();
+  EventLog(EventLog&&) noexcept;
+  EventLog& operator=(EventLog&&) noexcept;
+
+  void add(const MonkeyEvent& event);
+  void clear();
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  /// Memory this holds: the deflated text and the deflater's own state.
+  size_t bytes() const;
+  /// Every event added, in order (inflated for the caller).
+  std::vector<MonkeyEvent> events() const;
+
+ private:
+  struct Stream;
+  std::unique_ptr<Stream> stream_;
+  size_t count_ = 0;
 };
 
 struct MonkeyFailure {
@@ -78,7 +103,7 @@ struct MonkeyResult {
   long peakResidentMb = 0;          // most resident memory after an event
   MonkeyFailure failure;
   int failedAt = 0;              // 1-based event that broke an invariant in the played run
-  std::vector<MonkeyEvent> played;        // every event of the played run, in order
+  EventLog played;                        // every event of the played run, in order
   std::vector<MonkeyEvent> reproduction;  // the shrunk events that still fail
   int shrinkRunsUsed = 0;
   bool reproduced = false;       // a replay of the played events broke the same check again

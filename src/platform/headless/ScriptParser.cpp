@@ -37,7 +37,35 @@ size_t commentStart(std::string_view line) {
   return std::string_view::npos;
 }
 
+// One line of `text` from `pos`: up to LF, CRLF or a lone CR; `next` is where the next starts.
+std::string_view lineAt(std::string_view text, size_t pos, size_t& next) {
+  const size_t end = text.find_first_of("\r\n", pos);
+  if (end == std::string_view::npos) {
+    next = text.size() + 1;
+    return text.substr(pos);
+  }
+  next = end + 1;
+  if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+  return text.substr(pos, end - pos);
+}
+
+// A check's message quotes the word it refuses whole: cut any long argument down in it.
+std::string shortenWords(std::string message, const std::vector<Token>& args) {
+  for (const Token& t : args) {
+    if (t.text.size() <= kQuotedWordChars) continue;
+    const std::string cut = quotedWord(t.text);
+    for (size_t at = message.find(t.text); at != std::string::npos; at = message.find(t.text, at + cut.size()))
+      message.replace(at, t.text.size(), cut);
+  }
+  return message;
+}
+
 }  // namespace
+
+std::string quotedWord(std::string_view word) {
+  if (word.size() <= kQuotedWordChars) return std::string(word);
+  return std::string(word.substr(0, kQuotedWordChars)) + "...";
+}
 
 bool tokenizeLine(std::string_view line, std::vector<Token>& words, std::string& error) {
   words.clear();
@@ -103,11 +131,19 @@ std::optional<Script> parseScript(std::string_view text, std::string name, const
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark from some editors
   int lineNo = 0;
   size_t pos = 0;
+  bool recording = false;
+  std::string_view lastLine;  // the last line that is not blank
+  int lastLineNo = 0;
   while (pos <= text.size()) {
-    const size_t nl = text.find('\n', pos);
-    const std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+    size_t next = 0;
+    const std::string_view line = lineAt(text, pos, next);
+    pos = next;
     ++lineNo;
+    if (!trim(line).empty()) {
+      if (lastLineNo == 0) recording = trim(line) == kRecordingHeader;
+      lastLine = trim(line);
+      lastLineNo = lineNo;
+    }
     if (line.find('\0') != std::string_view::npos) {
       error = {lineNo, "the line holds a NUL byte"};
       return std::nullopt;
@@ -125,7 +161,7 @@ std::optional<Script> parseScript(std::string_view text, std::string name, const
     }
     const ScriptCommand* spec = commands.find(words[0].text);
     if (!spec) {
-      error = {lineNo, "unknown command \"" + words[0].text + "\""};
+      error = {lineNo, "unknown command \"" + quotedWord(words[0].text) + "\""};
       return std::nullopt;
     }
     Command c;
@@ -137,11 +173,16 @@ std::optional<Script> parseScript(std::string_view text, std::string name, const
     if (spec->check) {
       const std::string bad = spec->check(c.args);
       if (!bad.empty()) {
-        error = {lineNo, c.word + ": " + bad + " (usage: " + spec->usage + ")"};
+        error = {lineNo, c.word + ": " + shortenWords(bad, c.args) + " (usage: " + spec->usage + ")"};
         return std::nullopt;
       }
     }
     script.commands.push_back(std::move(c));
+  }
+  if (recording && lastLine != kRecordingEnd) {
+    error = {lastLineNo, "the recording is cut off after this line: it has no closing line \"" +
+                             std::string(kRecordingEnd) + "\""};
+    return std::nullopt;
   }
   return script;
 }

@@ -1,8 +1,12 @@
 #pragma once
 // Reading a test script: one command a line, words separated by spaces, "double quotes" for
 // words with spaces or for text values, `#` at the start of a word begins a comment.
-// The whole script is read and checked before anything runs, so a typo on line 80 is
-// reported before a long run, not after it.
+// A line ends at LF, CRLF or a lone CR. The whole script is read and checked before anything
+// runs, so a typo on line 80 is reported before a long run, not after it.
+//
+// A window recording starts with kRecordingHeader and ends with kRecordingEnd; a file that
+// starts so and lacks the closing line was cut off (a crash, a full disk) and is refused,
+// so a replay never passes on half a session. Other scripts need no closing line.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +43,16 @@ struct ParseError {
 };
 
 class ScriptCommands;
+
+/// The first line of a window recording, and the comment that closes a whole one.
+inline constexpr std::string_view kRecordingHeader =
+    "# a window session recorded by sunnyward --record; replay: sunnyward --headless --script FILE";
+inline constexpr std::string_view kRecordingEnd = "# end of the recording";
+/// Longest part of a word a message quotes.
+inline constexpr size_t kQuotedWordChars = 200;
+
+/// `word` for a message: at most kQuotedWordChars characters, "..." marking a cut.
+std::string quotedWord(std::string_view word);
 
 /// Splits one line into words. False with `error` set for an unterminated quote, an unknown
 /// escape or text glued to a closing quote. Comments and surrounding blanks are dropped.

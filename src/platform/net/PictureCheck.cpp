@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -172,12 +173,95 @@ bool checkGif(std::span<const unsigned char> b, const PictureLimits& limits, std
   return true;
 }
 
+
+uint32_t be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+
+// Walks the markers: start of image, segments that stay within the file, one frame header
+// sized within the limits before any scan, scans, and an end-of-image marker. The scans'
+// entropy-coded bytes must also be enough for the declared size: every 8 x 8 block of every
+// component codes at least its DC value, one bit or more with Huffman coding, so a 4096 x
+// 4096 claim over a few bytes of data is a lie the decoder would fill with grey.
+bool checkJpeg(std::span<const unsigned char> b, const PictureLimits& limits, std::string& error) {
+  auto cut = [&](const char* what) {
+    error = std::string("cut-off jpeg: ") + what;
+    return false;
+  };
+  auto broken = [&](const std::string& what) {
+    error = "broken jpeg: " + what;
+    return false;
+  };
+  if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return broken("it does not start with a start-of-image marker");
+  size_t at = 2;
+  bool frame = false, arithmetic = false;
+  int scans = 0;
+  uint64_t blocks = 0, scanBytes = 0;
+  while (true) {
+    if (at >= b.size()) return cut("no end-of-image marker");
+    if (b[at] != 0xFF) return broken("stray bytes where a marker should be");
+    while (at < b.size() && b[at] == 0xFF) ++at;  // fill bytes
+    if (at >= b.size()) return cut("no end-of-image marker");
+    const unsigned char m = b[at++];
+    if (m == 0xD9) break;  // end of image
+    if (m == 0xD8 || m == 0x00) return broken("a misplaced marker");
+    if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // no length
+    if (b.size() - at < 2) return cut("a segment runs past the end of the file");
+    const size_t len = be16(&b[at]);
+    if (len < 2) return broken("a segment with a length below 2");
+    if (len > b.size() - at) return cut("a segment runs past the end of the file");
+    const unsigned char* seg = &b[at + 2];
+    const bool isFrame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+    if (isFrame) {
+      if (frame) return broken("more than one frame header");
+      if (len < 8) return broken("a short frame header");
+      const uint32_t h = be16(seg + 1), w = be16(seg + 3), n = seg[5];
+      if (len != 8 + 3 * size_t(n) || n == 0) return broken("a frame header that does not match its components");
+      if (w == 0 || h == 0) return broken("a frame header with no size");
+      if (w > uint32_t(limits.maxWidth) || h > uint32_t(limits.maxHeight)) {
+        error = std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " + std::to_string(limits.maxWidth) +
+                " x " + std::to_string(limits.maxHeight);
+        return false;
+      }
+      unsigned hmax = 1, vmax = 1;
+      for (uint32_t c = 0; c < n; ++c) {
+        const unsigned hs = seg[6 + 3 * c + 1] >> 4, vs = seg[6 + 3 * c + 1] & 0x0F;
+        if (hs < 1 || hs > 4 || vs < 1 || vs > 4) return broken("a component with a bad sampling factor");
+        hmax = std::max(hmax, hs);
+        vmax = std::max(vmax, vs);
+      }
+      for (uint32_t c = 0; c < n; ++c) {
+        const unsigned hs = seg[6 + 3 * c + 1] >> 4, vs = seg[6 + 3 * c + 1] & 0x0F;
+        const uint64_t cw = (uint64_t(w) * hs + hmax - 1) / hmax, ch = (uint64_t(h) * vs + vmax - 1) / vmax;
+        blocks += ((cw + 7) / 8) * ((ch + 7) / 8);
+      }
+      arithmetic = m >= 0xC9;  // SOF9 to SOF15 but the DHT/JPG/DAC markers left out above
+      frame = true;
+    }
+    at += len;
+    if (m == 0xDA) {  // start of scan: entropy-coded data up to the next marker
+      if (!frame) return broken("scan data before the frame header");
+      ++scans;
+      const size_t start = at;
+      while (true) {
+        if (at + 1 >= b.size()) return cut("no end-of-image marker");
+        if (b[at] == 0xFF && b[at + 1] != 0x00 && !(b[at + 1] >= 0xD0 && b[at + 1] <= 0xD7) && b[at + 1] != 0xFF) break;
+        ++at;
+      }
+      scanBytes += at - start;
+    }
+  }
+  if (!frame) return broken("no frame header");
+  if (scans == 0) return broken("no scan data");
+  if (!arithmetic && scanBytes * 8 < blocks) return broken("its scan data is too short for its declared size");
+  return true;
+}
+
 }  // namespace
 
 bool checkPictureStructure(std::span<const unsigned char> bytes, const std::string& format, const PictureLimits& limits,
                            std::string& error) {
   if (format == "png") return checkPng(bytes, error);
   if (format == "gif") return checkGif(bytes, limits, error);
+  if (format == "jpeg") return checkJpeg(bytes, limits, error);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/net/PictureDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -130,6 +131,11 @@ bool decodePicture(std::span<const unsigned char> bytes, DecodedPicture& out, st
     return false;
   }
   if (tooBig(w, h)) return false;
+  if ((limits.shownWidth > 0 && w > limits.shownWidth) || (limits.shownHeight > 0 && h > limits.shownHeight)) {
+    error = std::to_string(w) + " x " + std::to_string(h) + " pixels is more than its place can show (" +
+            std::to_string(limits.shownWidth) + " x " + std::to_string(limits.shownHeight) + ")";
+    return false;
+  }
   if (!checkPictureStructure(bytes, format, limits, error)) return false;
   std::string unavailable;
   const SdlImageLibrary* sdl = SdlImageLibrary::load(unavailable);
@@ -151,11 +157,16 @@ bool decodePicture(std::span<const unsigned char> bytes, DecodedPicture& out, st
     error = "cannot decode the " + format + " picture: " + sdl->getError();
     return false;
   }
-  SDL_Surface* rgba = sdl->convertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  sdl->freeSurface(loaded);
-  if (!rgba) {
-    error = std::string("cannot convert the picture: ") + sdl->getError();
-    return false;
+  // Most promotion pictures decode to RGBA already: cut from the decoded surface itself
+  // rather than converting the whole of it first.
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = sdl->convertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    sdl->freeSurface(loaded);
+    if (!rgba) {
+      error = std::string("cannot convert the picture: ") + sdl->getError();
+      return false;
+    }
   }
   // The header may not be the whole truth (a GIF frame larger than its screen): check again.
   if (tooBig(rgba->w, rgba->h) || rgba->w <= 0 || rgba->h <= 0) {
@@ -163,14 +174,18 @@ bool decodePicture(std::span<const unsigned char> bytes, DecodedPicture& out, st
     sdl->freeSurface(rgba);
     return false;
   }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  const int keepW = limits.keepWidth > 0 ? std::min(limits.keepWidth, rgba->w) : rgba->w;
+  const int keepH = limits.keepHeight > 0 ? std::min(limits.keepHeight, rgba->h) : rgba->h;
+  out.width = keepW;
+  out.height = keepH;
+  out.rgba.resize(static_cast<size_t>(keepW) * static_cast<size_t>(keepH) * 4);
   if (SDL_MUSTLOCK(rgba)) sdl->lockSurface(rgba);
   const auto* src = static_cast<const unsigned char*>(rgba->pixels);
-  const size_t row = static_cast<size_t>(out.width) * 4;
-  for (int y = 0; y < out.height; ++y)
-    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), row);
+  const size_t row = static_cast<size_t>(keepW) * 4;
+  const int top = rgba->h - keepH;  // rows run from the top; the kept ones end at the bottom
+  for (int y = 0; y < keepH; ++y)
+    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * row,
+                src + static_cast<size_t>(top + y) * static_cast<size_t>(rgba->pitch), row);
   if (SDL_MUSTLOCK(rgba)) sdl->unlockSurface(rgba);
   sdl->freeSurface(rgba);
   return true;

@@ -22,6 +22,15 @@ struct DecodedPicture {
 struct PictureLimits {
   int maxWidth = 4096;
   int maxHeight = 4096;
+  /// The largest picture its place can show, 0 for no such bound: a larger one is refused
+  /// from its header, never decoded, in words of its own.
+  int shownWidth = 0;
+  int shownHeight = 0;
+  /// What is kept of the decoded picture: this many pixels from its bottom-left corner,
+  /// where sprite cuts start (0: the whole width or height). Cut as soon as it is decoded,
+  /// so the rest is never kept.
+  int keepWidth = 0;
+  int keepHeight = 0;
 };
 
 /// "png", "jpeg", "gif", "webp", or empty for anything else.
@@ -31,8 +40,8 @@ std::string sniffPictureFormat(std::span<const unsigned char> bytes);
 /// the header cannot be read.
 bool readPictureSize(std::span<const unsigned char> bytes, int& width, int& height);
 
-/// Decodes `bytes`. False, with `error` saying why, for an unknown format, a broken file or
-/// a picture larger than `limits`.
+/// Decodes `bytes`, keeping the part `limits` asks for. False, with `error` saying why, for an
+/// unknown format, a broken file or a picture larger than `limits`.
 bool decodePicture(std::span<const unsigned char> bytes, DecodedPicture& out, std::string& error,
                    PictureLimits limits = {});
 

@@ -11,6 +11,7 @@
 
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/headless/ScriptParser.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
@@ -70,7 +71,7 @@ std::string SessionRecorder::coordinate(float value) {
 
 void SessionRecorder::begin(Engine& engine) {
   engine_ = &engine;
-  write("# a window session recorded by sunnyward --record; replay: sunnyward --headless --script FILE");
+  write(std::string(headless::kRecordingHeader));
   if (const SettingsStore* store = engine.services().store) {
     for (const auto& [key, value] : store->all()) {
       const int* number = std::get_if<int>(&value);
@@ -178,7 +179,14 @@ void SessionRecorder::gameArea(int width, int height) {
   write("# game area " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
 }
 
-void SessionRecorder::finish() { flushFrames(); }
+void SessionRecorder::finish() {
+  if (fd_ < 0) return;
+  flushFrames();
+  // The replay requires this line: a file without it was cut off.
+  write(std::string(headless::kRecordingEnd));
+  ::close(fd_);
+  fd_ = -1;
+}
 
 void SessionRecorder::flushFrames() {
   if (idle_ == 0) return;

@@ -12,7 +12,8 @@
 // The file starts with the stored settings (`pref` lines) and a `scene` line for the scene
 // the session is in; the window then loads that scene again in its first step, as the
 // replay's `scene` line does. Every line goes to the file in one write as soon as it is
-// known, so a crash loses at most the idle steps of the last second.
+// known, so a crash loses at most the idle steps of the last second; the closing line that
+// finish() writes tells a whole recording from a cut one.
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -56,7 +57,8 @@ class SessionRecorder {
   /// Notes the game area's size in pixels as a comment when it changes: the script cannot
   /// set it, and a replay matches only at the headless size.
   void gameArea(int width, int height);
-  /// Writes the idle steps still counted (when the session ends).
+  /// Writes the idle steps still counted and the closing line, and closes the file (when
+  /// the session ends); nothing is written after it.
   void finish();
 
   bool writing() const { return fd_ >= 0; }

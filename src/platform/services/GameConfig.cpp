@@ -1,6 +1,8 @@
 #include "platform/services/GameConfig.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,89 @@ namespace sw {
 namespace {
 
 constexpr std::string_view kPackagePlaceholder = "{package}";
+
+// Every key the settings file may hold, by dotted path: add a setting here when the game
+// starts reading it. "X.*" takes any key below X (its reader checks them itself).
+constexpr std::string_view kKnownKeys[] = {
+    "packageId",
+    "remoteSettingsFile",
+    "links",
+    "links.rateUs",
+    "links.storeDetails",
+    "links.moreGames",
+    "links.moreGames.ZIRKA",
+    "links.moreGames.TAMBERLY",
+    "links.moreGames.ZIRKA3D",
+    "links.moreGames.PIPPINWOOD",
+    "links.social",
+    "links.parentalGate",
+    "ads",
+    "ads.appId",
+    "ads.bannerId",
+    "ads.interstitialId",
+    "ads.crossPromoId",
+    "ads.rewardedId",
+    "ads.testDevices",
+    "ads.simulation",
+    "ads.simulation.*",
+    "crossPromo",
+    "crossPromo.customCp",
+    "crossPromo.customBanner",
+    "crossPromo.customMoreGames",
+};
+
+bool isKnown(std::string_view path) {
+  return std::find(std::begin(kKnownKeys), std::end(kKnownKeys), path) != std::end(kKnownKeys);
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// The known key most like `path`; keys beside it (same parent) come first on a tie.
+std::string_view nearestKnown(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  const std::string_view parent = dot == std::string_view::npos ? std::string_view() : path.substr(0, dot + 1);
+  std::string_view best;
+  std::size_t bestScore = SIZE_MAX;
+  for (const std::string_view known : kKnownKeys) {
+    if (known.ends_with(".*")) continue;
+    const std::size_t kdot = known.rfind('.');
+    const std::string_view kparent = kdot == std::string_view::npos ? std::string_view() : known.substr(0, kdot + 1);
+    // Scored twice over so that a key beside it wins a tie.
+    const std::size_t score = 2 * editDistance(path, known) + (kparent == parent ? 0 : 1);
+    if (score < bestScore) {
+      bestScore = score;
+      best = known;
+    }
+  }
+  return best;
+}
+
+// Logs every key of `node` (at `prefix`) that the game does not read.
+void reportUnknownKeys(const nlohmann::json& node, const std::string& prefix, std::string_view origin, const LogFn& log) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string path = prefix.empty() ? it.key() : prefix + "." + it.key();
+    if (!isKnown(path)) {
+      log("GameConfig: " + std::string(origin) + ": unknown key \"" + path + "\" is ignored (the nearest known key is \"" +
+          std::string(nearestKnown(path)) + "\")");
+      continue;
+    }
+    if (it->is_object() && !isKnown(path + ".*")) reportUnknownKeys(*it, path, origin, log);
+  }
+}
 
 // nlohmann counts the bytes read up to the error; turn that into a line and column.
 std::string position(std::string_view text, std::size_t bytesRead) {
@@ -91,6 +176,8 @@ bool GameConfig::loadText(std::string_view text, std::string_view origin, LogFn 
       return false;
     }
     root_ = std::move(parsed);
+    // A misspelt key would otherwise leave its setting unset without a word.
+    if (log_) reportUnknownKeys(root_, {}, origin, log_);
     return true;
   } catch (const nlohmann::json::parse_error& e) {
     error_ = std::string(origin) + ":" + position(text, e.byte) + ": " + parseCause(e);

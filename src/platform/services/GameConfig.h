@@ -7,7 +7,9 @@
 // JSON with // and /* */ comments. Values are found by a dotted path of object keys:
 //   config.getString("links.moreGames.ZIRKA")
 // A getter answers its fallback when the path is absent or holds another type; the latter
-// is logged once per path, since it is a mistake in the file.
+// is logged once per path, since it is a mistake in the file. A key the game never reads (a
+// typo such as "custmMoreGames") is logged when the file is loaded, with the nearest known
+// key; the list of known keys is kKnownKeys in GameConfig.cpp.
 #include <filesystem>
 #include <set>
 #include <string>

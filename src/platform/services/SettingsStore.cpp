@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <chrono>
 #include <climits>
+#include <optional>
 #include <thread>
 #include <system_error>
 #include <utility>
@@ -71,6 +75,7 @@ struct Verdict {
   bool unusable = false;  // move it aside and start over
   bool empty = false;     // a new (or never initialised) database: create the table
   std::string reason;
+  int code = 0;           // the error that made it unusable, when one did
 };
 
 bool isDamageCode(int rc) {
@@ -85,6 +90,11 @@ struct SettingsStore::Impl {
   fs::path file;
   LogFn log;
   sqlite3* db = nullptr;
+  int failedCode = 0;  // the extended code of the last failure thrown
+  // Read-only: why the store cannot be written, and what this session wrote all the same
+  // (nullopt: deleted), read back before the file.
+  std::string saveProblem;
+  std::map<std::string, std::optional<Value>, std::less<>> unsaved;
   Statement selectValue;
   Statement selectAll;
   Statement upsert;
@@ -98,13 +108,14 @@ struct SettingsStore::Impl {
 
   std::string errorText() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-  [[noreturn]] void fail(const std::string& what) const {
+  [[noreturn]] void fail(const std::string& what) {
+    failedCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
     throw StoreError("SettingsStore: " + what + " (" + file.string() + "): " + errorText());
   }
 
   // Steps the kept value lookup for `key`: true with its row ready to read, false when the
   // key is not stored. The caller's ResetGuard on selectValue ends the read.
-  bool findValue(std::string_view key) const {
+  bool findValue(std::string_view key) {
     sqlite3_stmt* s = selectValue.stmt;
     bindText(s, 1, key);
     const int rc = sqlite3_step(s);
@@ -114,7 +125,7 @@ struct SettingsStore::Impl {
   }
 
   void closeDb() {
-    for (Statement* s : {&selectValue, &selectAll, &upsert, &remove}) {
+    for (Statement* s : {&selectValue, &selectAll, &upsert, &remove}) {  // NOLINT
       sqlite3_finalize(s->stmt);
       s->stmt = nullptr;
     }
@@ -154,7 +165,7 @@ struct SettingsStore::Impl {
   // I/O) throw: moving a good store aside because another program held it would lose it.
   Verdict inspect() {
     auto readError = [&](int rc, const char* what) -> Verdict {
-      if (isDamageCode(rc)) return {true, false, std::string(what) + " (" + errorText() + ")"};
+      if (isDamageCode(rc)) return {true, false, std::string(what) + " (" + errorText() + ")", rc};
       fail("cannot read the store");
     };
 
@@ -339,6 +350,61 @@ struct SettingsStore::Impl {
     }
   }
 
+  // Opens the file for reading only, for a session whose progress cannot be saved: first
+  // with its log, then, where not even the log's index can be made (a read-only or full
+  // disk), as a file nobody changes. False when neither reads as a sound store; a store
+  // that is sound but empty is read as having no settings.
+  bool openReadOnly() {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+      if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+        uri += static_cast<char>(c);
+      } else {
+        static const char* kHex = "0123456789ABCDEF";
+        uri += '%';
+        uri += kHex[c >> 4];
+        uri += kHex[c & 15];
+      }
+    }
+    for (const char* how : {"?mode=ro", "?immutable=1"}) {
+      closeDb();
+      if (sqlite3_open_v2((uri + how).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE,
+                          nullptr) != SQLITE_OK)
+        continue;
+      sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      try {
+        const Verdict verdict = inspect();
+        if (verdict.unusable) continue;
+        if (verdict.empty) {
+          closeDb();
+          return true;
+        }
+        prepare(selectValue, "SELECT value FROM settings WHERE key = ?1;");
+        prepare(selectAll, "SELECT key, value FROM settings ORDER BY key;");
+        return true;
+      } catch (const StoreError&) {
+      }
+    }
+    closeDb();
+    return false;
+  }
+
+  // Why nothing can be saved at `file` now, before anything is tried: a folder or a file
+  // without write access (for this user, or a read-only file system). Empty when writable.
+  std::string unwritable() const {
+    std::error_code ec;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    // The store's log and its index are made beside it: the folder must take new files.
+    if (::access(folder.c_str(), W_OK) != 0) return "read-only folder";
+    if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0) return "read-only file";
+    return {};
+  }
+
+  void playWithoutSaving(const std::string& why) {
+    saveProblem = why;
+    logLine("progress cannot be saved: " + why);
+  }
+
   // Opens, checks and, when needed, replaces the file. One attempt at replacing: a fresh file
   // that fails as well means the location itself is unusable.
   void openChecked() {
@@ -359,7 +425,7 @@ struct SettingsStore::Impl {
       Verdict verdict;
       if (rc != SQLITE_OK) {
         if (!isDamageCode(rc) || !fs::exists(file, ec)) fail("cannot open");
-        verdict = {true, false, std::string("cannot be opened (") + sqlite3_errstr(rc) + ")"};
+        verdict = {true, false, std::string("cannot be opened (") + sqlite3_errstr(rc) + ")", rc};
       } else {
         verdict = inspect();
       }
@@ -368,6 +434,13 @@ struct SettingsStore::Impl {
         return;
       }
       if (attempt > 0) fail("a new store is unusable too");
+      // "Cannot open" says nothing about the file itself (the folder may refuse the log's
+      // index): one that reads as a sound store is never moved aside.
+      const int primary = verdict.code & 0xff;
+      if ((primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH) && openReadOnly()) {
+        playWithoutSaving(std::string("the store cannot be written (") + sqlite3_errstr(verdict.code) + ")");
+        return;
+      }
       const fs::path aside = moveAside();
       logLine(file.string() + " " + verdict.reason + "; moved it to " + aside.string() +
               " and started a new store with default settings");
@@ -399,7 +472,27 @@ void SettingsStore::open(std::filesystem::path file, LogFn log) {
                        ec.message());
     }
   }
-  impl->openChecked();
+  if (const std::string why = impl->unwritable(); !why.empty()) {
+    // Read as it is: nothing is created, moved aside or written there.
+    std::error_code ec;
+    if (fs::exists(impl->file, ec) && !impl->openReadOnly())
+      throw StoreError("SettingsStore: cannot read the store (" + impl->file.string() + ", " + why + ")");
+    impl->playWithoutSaving(why);
+  } else {
+    try {
+      impl->openChecked();
+    } catch (const StoreError&) {
+      // A disk that takes no more (full, or gone read-only) while the store on it reads fine.
+      const int primary = impl->failedCode & 0xff;
+      std::error_code ec;
+      const bool disk = primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_READONLY ||
+                        primary == SQLITE_CANTOPEN;
+      if (!disk || !fs::is_regular_file(impl->file, ec) || !impl->openReadOnly()) throw;
+      impl->playWithoutSaving(primary == SQLITE_FULL ? std::string("the disk is full")
+                                                     : std::string("the store cannot be written (") +
+                                                           sqlite3_errstr(impl->failedCode) + ")");
+    }
+  }
   impl_ = std::move(impl);
 }
 
@@ -412,8 +505,27 @@ const std::filesystem::path& SettingsStore::file() const {
   return impl_ ? impl_->file : kNone;
 }
 
+bool SettingsStore::readOnly() const { return impl_ && !impl_->saveProblem.empty(); }
+
+const std::string& SettingsStore::saveProblem() const {
+  static const std::string kNone;
+  return impl_ ? impl_->saveProblem : kNone;
+}
+
+const SettingsStore::Value* SettingsStore::unsaved(std::string_view key, bool& known) const {
+  known = false;
+  if (!impl_) return nullptr;
+  const auto it = impl_->unsaved.find(key);
+  if (it == impl_->unsaved.end()) return nullptr;
+  known = true;
+  return it->second ? &*it->second : nullptr;
+}
+
 int SettingsStore::getInt(std::string_view key, int fallback) const {
   if (!impl_) return fallback;
+  bool known = false;
+  if (const Value* v = unsaved(key, known); known) return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : fallback;
+  if (!impl_->selectValue.stmt) return fallback;
   sqlite3_stmt* s = impl_->selectValue.stmt;
   ResetGuard guard(s);
   if (!impl_->findValue(key) || sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fallback;
@@ -424,6 +536,10 @@ int SettingsStore::getInt(std::string_view key, int fallback) const {
 
 std::string SettingsStore::getString(std::string_view key, std::string fallback) const {
   if (!impl_) return fallback;
+  bool known = false;
+  if (const Value* v = unsaved(key, known); known)
+    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : fallback;
+  if (!impl_->selectValue.stmt) return fallback;
   sqlite3_stmt* s = impl_->selectValue.stmt;
   ResetGuard guard(s);
   if (!impl_->findValue(key) || sqlite3_column_type(s, 0) != SQLITE_TEXT) return fallback;
@@ -432,6 +548,9 @@ std::string SettingsStore::getString(std::string_view key, std::string fallback)
 
 bool SettingsStore::hasKey(std::string_view key) const {
   if (!impl_) return false;
+  bool known = false;
+  if (const Value* v = unsaved(key, known); known) return v != nullptr;
+  if (!impl_->selectValue.stmt) return false;
   ResetGuard guard(impl_->selectValue.stmt);
   return impl_->findValue(key);
 }
@@ -440,6 +559,14 @@ std::map<std::string, SettingsStore::Value> SettingsStore::all() const {
   std::map<std::string, Value> out;
   if (!impl_) return out;
   sqlite3_stmt* s = impl_->selectAll.stmt;
+  auto withUnsaved = [&] {
+    for (const auto& [key, value] : impl_->unsaved) {
+      if (value) out.insert_or_assign(key, *value);
+      else out.erase(key);
+    }
+    return out;
+  };
+  if (!s) return withUnsaved();
   ResetGuard guard(s);
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -454,7 +581,7 @@ std::map<std::string, SettingsStore::Value> SettingsStore::all() const {
     }
   }
   if (rc != SQLITE_DONE) impl_->fail("cannot read the settings");
-  return out;
+  return withUnsaved();
 }
 
 void SettingsStore::setInt(std::string_view key, int value) { write(key, Value(value)); }
@@ -467,6 +594,12 @@ void SettingsStore::write(std::string_view key, const Value& value) {
   if (!impl_) {
     throw StoreError("SettingsStore: cannot write \"" + std::string(key) +
                      "\": the store is not open");
+  }
+  if (readOnly()) {
+    // Kept for this session only; the player was told once that nothing is saved.
+    impl_->unsaved.insert_or_assign(std::string(key), value);
+    if (observer_) observer_(std::string(key), value);
+    return;
   }
   {
     sqlite3_stmt* s = impl_->upsert.stmt;
@@ -488,6 +621,10 @@ void SettingsStore::deleteKey(std::string_view key) {
   if (!impl_) {
     throw StoreError("SettingsStore: cannot delete \"" + std::string(key) +
                      "\": the store is not open");
+  }
+  if (readOnly()) {
+    impl_->unsaved.insert_or_assign(std::string(key), std::nullopt);
+    return;
   }
   sqlite3_stmt* s = impl_->remove.stmt;
   ResetGuard guard(s);

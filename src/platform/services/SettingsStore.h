@@ -8,6 +8,10 @@
 // damaged, someone else's tables) is moved aside and kept, and the game starts over with
 // defaults; a write that cannot be made throws StoreError instead of pretending.
 //
+// A store that cannot be written at all (a read-only folder or file, a full disk at start)
+// is opened read-only instead, never moved aside: one line says progress cannot be saved,
+// saveProblem() says why, and the session plays on, its writes kept in memory until it ends.
+//
 // Not thread-safe: the game calls it from the main thread only.
 #include <filesystem>
 #include <functional>
@@ -56,6 +60,11 @@ class SettingsStore {
   bool isOpen() const;
   /// The open store's file; empty while closed.
   const std::filesystem::path& file() const;
+  /// True when the open store cannot be written: writes then last for this session only.
+  bool readOnly() const;
+  /// Why progress cannot be saved ("read-only folder", "read-only file", "the disk is
+  /// full", ...), for a line where a parent sees it; empty while saving works.
+  const std::string& saveProblem() const;
 
   /// The integer stored under `key`; `fallback` when the key is absent, holds a text, or the
   /// store is closed. Throws StoreError when the file cannot be read (so an error is never
@@ -71,7 +80,8 @@ class SettingsStore {
 
   /// Stores an integer under `key`, replacing any value of either type; committed before it
   /// returns, then the write observer is called. Throws StoreError when it could not be made
-  /// (disk full, read-only file, closed store); the stored value is then unchanged.
+  /// (disk full, read-only file, closed store); the stored value is then unchanged. A store
+  /// opened read-only keeps it for this session instead (see saveProblem()).
   void setInt(std::string_view key, int value);
   /// Stores a text under `key`; same rules as setInt(). Any bytes are kept as given.
   void setString(std::string_view key, std::string_view value);
@@ -86,6 +96,8 @@ class SettingsStore {
  private:
   struct Impl;
   void write(std::string_view key, const Value& value);
+  // A value this read-only session wrote (`known`: the key was written or deleted).
+  const Value* unsaved(std::string_view key, bool& known) const;
 
   std::unique_ptr<Impl> impl_;
   WriteObserver observer_;
