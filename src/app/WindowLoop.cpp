@@ -14,6 +14,8 @@
 #include "platform/core/Engine.h"
 #include "platform/headless/NetClockHook.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/ui/LinkNotice.h"
 
 namespace sw {
 
@@ -134,6 +136,9 @@ bool FrameLoop::step() {
       firstSceneFrame_ = false;
       engine_.log("window: first frame " + ms(firstFrameMs_) + " after start, first scene frame " +
                   ms(msSinceProcessStart()) + "; renderer " + window_->describe());
+      // Once, where a parent sees it: the stored progress could only be read.
+      if (const SettingsStore* store = engine_.services().store; store && !store->saveProblem().empty())
+        LinkNotice::show(engine_, "Progress cannot be saved: " + store->saveProblem());
     }
   }
   if (shotDue_) {
