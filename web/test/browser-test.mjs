@@ -172,6 +172,34 @@ class Player {
   }
 }
 
+// From the menu to the arm injection as a child taps through: the first patient, the
+// doctor's room, the third surgery.
+async function toArmInjection(player) {
+  await player.tap("PlayButton");
+  await player.waitScene("CharacterSelection");
+  await sleep(300);
+  await player.tap("0"); // the first patient
+  await sleep(800);
+  await player.tap("NextButton");
+  await player.waitScene("RoomSelection");
+  await sleep(300);
+  await player.tap("2"); // the doctor's room
+  await player.waitScene("SplashAfterRoom");
+  await sleep(300);
+  await player.tap("NextButton");
+  await player.waitScene("StageSelection");
+  await sleep(300);
+  await player.tap("3"); // the arm injection
+  await player.waitScene("StageSplash");
+  await sleep(300);
+  await player.tap("NextButton");
+  await player.waitScene("ArmInjection");
+}
+
+async function shown(player, target) {
+  return !(await player.query("locate " + target)).error;
+}
+
 async function open(browser, url, viewport) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const page = await context.newPage();
@@ -208,25 +236,7 @@ const browser = await chromium.launch({
 try {
   await check("a phone held sideways plays from the menu to the closing scene by touch", async () => {
     const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
-    await player.tap("PlayButton");
-    await player.waitScene("CharacterSelection");
-    await sleep(300);
-    await player.tap("0"); // the first patient
-    await sleep(800);
-    await player.tap("NextButton");
-    await player.waitScene("RoomSelection");
-    await sleep(300);
-    await player.tap("2"); // the doctor's room
-    await player.waitScene("SplashAfterRoom");
-    await sleep(300);
-    await player.tap("NextButton");
-    await player.waitScene("StageSelection");
-    await sleep(300);
-    await player.tap("3"); // the arm injection
-    await player.waitScene("StageSplash");
-    await sleep(300);
-    await player.tap("NextButton");
-    await player.waitScene("ArmInjection");
+    await toArmInjection(player);
     for (const line of walkthroughLines("ArmInjection")) await player.play(line);
     await player.waitScene("Last", 20);
     const log = await page.evaluate(() => window.sunnyward.log.join("\n"));
@@ -247,6 +257,40 @@ try {
     await player.tap("PlayButton");
     await player.waitScene("CharacterSelection");
     if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    await context.close();
+  });
+
+  await check("the browser's back button is the game's back key and never leaves the page", async () => {
+    const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
+    await toArmInjection(player);
+    await sleep(500);
+    if (await shown(player, "BackNo")) throw new Error("the back pop-up shows before any back press");
+    await page.evaluate(() => history.back());
+    await sleep(600);
+    if (!(await shown(player, "BackNo"))) throw new Error("history.back() did not open the surgery's back pop-up");
+    await page.evaluate(() => history.back());
+    await sleep(600);
+    if (await shown(player, "BackNo")) throw new Error("a second history.back() did not close the pop-up");
+    if ((await player.scene()) !== "ArmInjection") throw new Error("the surgery was left");
+    if (!page.url().startsWith(url)) throw new Error("the page was left for " + page.url());
+    if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    await context.close();
+  });
+
+  await check("after one visit the game starts with the network off", async () => {
+    const { context, page, player } = await open(browser, url, { width: 844, height: 390 });
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, null, {
+      timeout: 1000,
+    }).catch(async () => {
+      // The first visit installs the worker; it takes charge from the next start on.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+    });
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+    await player.waitScene("MainMenu", 30);
+    await player.tap("PlayButton");
+    await player.waitScene("CharacterSelection");
     await context.close();
   });
 } finally {
