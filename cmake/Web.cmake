@@ -30,13 +30,16 @@ file(GLOB_RECURSE SW_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 list(FILTER SW_APP_SOURCES EXCLUDE REGEX "/src/app/(main|WindowLibrary|FrameDriverDesktop|ProcessStats)\\.cpp$")
 file(GLOB_RECURSE SW_WINDOW_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 
+# The stored settings: the page keeps them in localStorage (SettingsStoreWeb.cpp, no SQLite);
+# the node build, which runs the desktop's scripts and must trace as the desktop does, keeps
+# the desktop's SQLite file.
+list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(services/SettingsStore|web/SettingsStoreWeb)\\.cpp$")
 add_library(sw_web_game OBJECT ${SW_PLATFORM_SOURCES} ${SW_GAME_SOURCES} ${SW_APP_SOURCES} ${SW_WINDOW_SOURCES})
 target_include_directories(sw_web_game PUBLIC src)
 target_precompile_headers(sw_web_game PRIVATE <nlohmann/json.hpp> <functional> <memory> <string> <vector>)
 
 set(SW_WEB_LIBS ${SW_WEB_DEPS}/lib/libSDL2_ttf.a ${SW_WEB_DEPS}/lib/libfreetype.a ${SW_WEB_DEPS}/lib/libSDL2_mixer.a
-    ${SW_WEB_DEPS}/lib/libSDL2_image.a ${SW_WEB_DEPS}/lib/libSDL2.a ${SW_WEB_DEPS}/lib/libsqlite3.a
-    ${SW_WEB_DEPS}/lib/libz.a)
+    ${SW_WEB_DEPS}/lib/libSDL2_image.a ${SW_WEB_DEPS}/lib/libSDL2.a ${SW_WEB_DEPS}/lib/libz.a)
 # SDL's audio needs these two of emscripten's library functions (its port recipe would add
 # them); a file keeps their '$' away from the shell and ninja.
 file(WRITE ${CMAKE_BINARY_DIR}/sdl-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]")
@@ -52,7 +55,7 @@ add_custom_target(sw_web_stage
   BYPRODUCTS ${SW_WEB_STAGE}/.staged
   COMMENT "Staging the page's assets" VERBATIM)
 
-add_executable(sunnyward-web src/app/main.cpp $<TARGET_OBJECTS:sw_web_game>)
+add_executable(sunnyward-web src/app/main.cpp src/platform/web/SettingsStoreWeb.cpp $<TARGET_OBJECTS:sw_web_game>)
 target_include_directories(sunnyward-web PRIVATE src)
 target_link_libraries(sunnyward-web PRIVATE ${SW_WEB_LIBS})
 target_link_options(sunnyward-web PRIVATE ${SW_WEB_LINK} -sENVIRONMENT=web -sEXIT_RUNTIME=0
@@ -63,9 +66,9 @@ set_target_properties(sunnyward-web PROPERTIES OUTPUT_NAME sunnyward RUNTIME_OUT
                       SUFFIX .js LINK_DEPENDS ${SW_WEB_STAGE}/.staged)
 add_dependencies(sunnyward-web sw_web_stage)
 
-add_executable(sunnyward-node src/app/main.cpp $<TARGET_OBJECTS:sw_web_game>)
+add_executable(sunnyward-node src/app/main.cpp src/platform/services/SettingsStore.cpp $<TARGET_OBJECTS:sw_web_game>)
 target_include_directories(sunnyward-node PRIVATE src)
-target_link_libraries(sunnyward-node PRIVATE ${SW_WEB_LIBS})
+target_link_libraries(sunnyward-node PRIVATE ${SW_WEB_LIBS} ${SW_WEB_DEPS}/lib/libsqlite3.a)
 target_link_options(sunnyward-node PRIVATE ${SW_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0)
 set_target_properties(sunnyward-node PROPERTIES OUTPUT_NAME sunnyward RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/SettingsStore.h"
 
 namespace sw {
 
@@ -72,6 +73,15 @@ std::string answer(const std::string& question) {
   if (!running) return "{\"error\":\"the game is not running\"}";
   Engine& engine = running->loop->engine();
   if (question == "scene") return "{\"scene\":" + quoted(engine.scenes().currentName()) + "}";
+  if (question.rfind("stored ", 0) == 0) {
+    const std::string key = question.substr(7);
+    const SettingsStore* store = engine.services().store;
+    if (!store || !store->hasKey(key)) return "{\"value\":null}";
+    const auto all = store->all();
+    const auto& v = all.at(key);
+    if (const int* n = std::get_if<int>(&v)) return "{\"value\":" + std::to_string(*n) + "}";
+    return "{\"value\":" + quoted(std::get<std::string>(v)) + "}";
+  }
   Camera* camera = Camera::main(engine);
   if (question.rfind("world ", 0) == 0) {
     float x = 0, y = 0;
@@ -88,7 +98,7 @@ std::string answer(const std::string& question) {
     if (!camera) return "{\"error\":\"no main camera\"}";
     return pageBox(running->loop->window(), *camera, box->worldBounds());
   }
-  return "{\"error\":\"asks: scene, locate TARGET, world X Y\"}";
+  return "{\"error\":\"asks: scene, locate TARGET, world X Y, stored KEY\"}";
 }
 
 }  // namespace
@@ -104,7 +114,8 @@ int driveFrames(std::shared_ptr<FrameLoop> loop, std::shared_ptr<void> keep, std
 }  // namespace sw
 
 /// The page's questions to the running game (for its tests and the page itself): "scene",
-/// "locate TARGET" (a collider's centre and half sizes), "world X Y"; answers JSON, points in page pixels.
+/// "locate TARGET" (a collider's centre and half sizes), "world X Y", "stored KEY"; answers
+/// JSON, points in page pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sunnyward_page_query(const char* question) {
   static std::string last;
   last = sw::answer(question ? question : "");

@@ -238,11 +238,26 @@ try {
     const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
     await toArmInjection(player);
     for (const line of walkthroughLines("ArmInjection")) await player.play(line);
-    await player.waitScene("Last", 20);
     const log = await page.evaluate(() => window.sunnyward.log.join("\n"));
     if (!/first scene frame/.test(log)) throw new Error("the game's log has no first scene frame");
     const sound = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
     if (sound !== "running") throw new Error(`sound is ${sound} after the first touches`);
+    await player.waitScene("Last", 20);
+    const level = (await player.query("stored LevelAchieved")).value;
+    if (level !== 2) throw new Error(`the finished surgery stored level ${level}, not 2`);
+    // Closed at once, opened again: the finished write is there; and again after a reload.
+    await page.close();
+    const again = await context.newPage();
+    await again.goto(url);
+    await again.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+    const after = new Player(again, await context.newCDPSession(again));
+    await after.waitScene("MainMenu", 30);
+    const kept = (await after.query("stored LevelAchieved")).value;
+    if (kept !== 2) throw new Error(`a tab closed right after the surgery came back with level ${kept}`);
+    await again.reload();
+    await again.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+    await after.waitScene("MainMenu", 30);
+    if ((await after.query("stored TargetLevel")).value !== 4) throw new Error("the rank's next target was not kept across a reload");
     if (errors.length) throw new Error("page errors: " + errors.join("; "));
     await context.close();
   });
@@ -257,6 +272,27 @@ try {
     await player.tap("PlayButton");
     await player.waitScene("CharacterSelection");
     if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    await context.close();
+  });
+
+  await check("unreadable stored progress is moved aside and a fresh game starts, saying so once", async () => {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true });
+    await context.addInitScript(() => {
+      if (!sessionStorage.getItem("seeded")) {
+        sessionStorage.setItem("seeded", "1");
+        localStorage.setItem("sunnyward:/data/settings.db", "{not a store");
+      }
+    });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+    const player = new Player(page, await context.newCDPSession(page));
+    await player.waitScene("MainMenu", 30);
+    const lines = await page.evaluate(() => window.sunnyward.log.filter((l) => l.includes("cannot be read")));
+    if (lines.length !== 1) throw new Error(`${lines.length} lines about the unreadable store`);
+    const aside = await page.evaluate(() => localStorage.getItem("sunnyward:/data/settings.db.corrupt-1"));
+    if (aside !== "{not a store") throw new Error("the unreadable store was not kept aside");
+    if ((await player.query("stored LevelAchieved")).value !== 1) throw new Error("the fresh game does not start at level 1");
     await context.close();
   });
 
