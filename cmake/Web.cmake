@@ -23,17 +23,21 @@ add_link_options(${SW_WEB_FLAGS})
 file(GLOB_RECURSE SW_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl/")
 # The web twins of desktop files are named ...Web.cpp.
-list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/net/SharedLibrary\\.cpp$")
+list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/net/(SharedLibrary|SdlImageLibrary)\\.cpp$")
 file(GLOB_RECURSE SW_GAME_SOURCES CONFIGURE_DEPENDS
   src/session/*.cpp src/scenes/*.cpp src/tools/*.cpp src/effects/*.cpp src/ads/*.cpp)
 file(GLOB_RECURSE SW_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 list(FILTER SW_APP_SOURCES EXCLUDE REGEX "/src/app/(main|WindowLibrary|FrameDriverDesktop|ProcessStats)\\.cpp$")
 file(GLOB_RECURSE SW_WINDOW_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 
-# The stored settings: the page keeps them in localStorage (SettingsStoreWeb.cpp, no SQLite);
-# the node build, which runs the desktop's scripts and must trace as the desktop does, keeps
-# the desktop's SQLite file.
-list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(services/SettingsStore|web/SettingsStoreWeb)\\.cpp$")
+# The stored settings and the downloads: the page keeps the settings in localStorage
+# (SettingsStoreWeb.cpp, no SQLite) and downloads through fetch (FetchTransfersWeb.cpp); the
+# node build, which runs the desktop's scripts and must trace as the desktop does, keeps the
+# desktop's SQLite file and libcurl transport (which fails in words: no libcurl to load).
+set(SW_PAGE_ONLY src/platform/web/SettingsStoreWeb.cpp src/platform/web/FetchTransfersWeb.cpp)
+set(SW_NODE_ONLY src/platform/services/SettingsStore.cpp src/platform/net/CurlTransfers.cpp)
+list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX
+     "/src/platform/(services/SettingsStore|web/SettingsStoreWeb|net/CurlTransfers|web/FetchTransfersWeb)\\.cpp$")
 add_library(sw_web_game OBJECT ${SW_PLATFORM_SOURCES} ${SW_GAME_SOURCES} ${SW_APP_SOURCES} ${SW_WINDOW_SOURCES})
 target_include_directories(sw_web_game PUBLIC src)
 target_precompile_headers(sw_web_game PRIVATE <nlohmann/json.hpp> <functional> <memory> <string> <vector>)
@@ -55,7 +59,7 @@ add_custom_target(sw_web_stage
   BYPRODUCTS ${SW_WEB_STAGE}/.staged
   COMMENT "Staging the page's assets" VERBATIM)
 
-add_executable(sunnyward-web src/app/main.cpp src/platform/web/SettingsStoreWeb.cpp $<TARGET_OBJECTS:sw_web_game>)
+add_executable(sunnyward-web src/app/main.cpp ${SW_PAGE_ONLY} $<TARGET_OBJECTS:sw_web_game>)
 target_include_directories(sunnyward-web PRIVATE src)
 target_link_libraries(sunnyward-web PRIVATE ${SW_WEB_LIBS})
 target_link_options(sunnyward-web PRIVATE ${SW_WEB_LINK} -sENVIRONMENT=web -sEXIT_RUNTIME=0
@@ -66,7 +70,7 @@ set_target_properties(sunnyward-web PROPERTIES OUTPUT_NAME sunnyward RUNTIME_OUT
                       SUFFIX .js LINK_DEPENDS ${SW_WEB_STAGE}/.staged)
 add_dependencies(sunnyward-web sw_web_stage)
 
-add_executable(sunnyward-node src/app/main.cpp src/platform/services/SettingsStore.cpp $<TARGET_OBJECTS:sw_web_game>)
+add_executable(sunnyward-node src/app/main.cpp ${SW_NODE_ONLY} $<TARGET_OBJECTS:sw_web_game>)
 target_include_directories(sunnyward-node PRIVATE src)
 target_link_libraries(sunnyward-node PRIVATE ${SW_WEB_LIBS} ${SW_WEB_DEPS}/lib/libsqlite3.a)
 target_link_options(sunnyward-node PRIVATE ${SW_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1

@@ -38,11 +38,20 @@
     }
   }
 
+  // A page that hosts the game with settings of its own sets window.sunnywardConfig (the
+  // settings file's object) before this script; otherwise the shipped settings apply.
+  const own = window.sunnywardConfig && typeof window.sunnywardConfig === "object";
   window.Module = {
     canvas: canvas,
     // The installed layout of the desktop game, inside the page's own file system.
-    arguments: ["--assets", "/share/sunnyward/assets", "--config", "/share/sunnyward/config/settings.json",
+    arguments: ["--assets", "/share/sunnyward/assets",
+                "--config", own ? "/page/settings.json" : "/share/sunnyward/config/settings.json",
                 "--data-dir", "/data", "--verbose"],
+    preRun: [function () {
+      if (!own) return;
+      Module.FS.mkdir("/page");
+      Module.FS.writeFile("/page/settings.json", JSON.stringify(window.sunnywardConfig));
+    }],
     print: line,
     printErr: line,
     setStatus: function (text) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/WindowLoop.h"
 #include "platform/components/BoxCollider.h"
@@ -24,6 +25,8 @@ struct Running {
   std::shared_ptr<FrameLoop> loop;
   std::shared_ptr<void> keep;
   std::function<int(int)> done;
+  // The downloads' trace lines, for the page to compare with the desktop's ("downloads").
+  std::vector<std::string> downloads;
 };
 
 // The one game of the page, for the page's questions (sunnyward_page_query).
@@ -72,6 +75,11 @@ std::string pageBox(const WindowBackend& window, const Camera& camera, const Rec
 std::string answer(const std::string& question) {
   if (!running) return "{\"error\":\"the game is not running\"}";
   Engine& engine = running->loop->engine();
+  if (question == "downloads") {
+    std::string out = "{\"lines\":[";
+    for (size_t i = 0; i < running->downloads.size(); ++i) out += (i ? "," : "") + running->downloads[i];
+    return out + "]}";
+  }
   if (question == "scene") return "{\"scene\":" + quoted(engine.scenes().currentName()) + "}";
   if (question.rfind("stored ", 0) == 0) {
     const std::string key = question.substr(7);
@@ -104,7 +112,11 @@ std::string answer(const std::string& question) {
 }  // namespace
 
 int driveFrames(std::shared_ptr<FrameLoop> loop, std::shared_ptr<void> keep, std::function<int(int)> done) {
-  running = new Running{std::move(loop), std::move(keep), std::move(done)};
+  running = new Running{std::move(loop), std::move(keep), std::move(done), {}};
+  running->loop->engine().trace().setSink([](const std::string& line) {
+    if (running && running->downloads.size() < 2000 && line.find("\"kind\":\"http\"") != std::string::npos)
+      running->downloads.push_back(line);
+  });
   // 0 frames per second: the browser's own animation frames, paced by the display. Not an
   // endless loop either: main returns, and the runtime stays for the frames.
   emscripten_set_main_loop_arg(&onAnimationFrame, nullptr, 0, 0);
@@ -114,7 +126,7 @@ int driveFrames(std::shared_ptr<FrameLoop> loop, std::shared_ptr<void> keep, std
 }  // namespace sw
 
 /// The page's questions to the running game (for its tests and the page itself): "scene",
-/// "locate TARGET" (a collider's centre and half sizes), "world X Y", "stored KEY"; answers
+/// "locate TARGET" (a collider's centre and half sizes), "world X Y", "stored KEY", "downloads" (the http trace lines so far); answers
 /// JSON, points in page pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sunnyward_page_query(const char* question) {
   static std::string last;

@@ -3,18 +3,23 @@
 // the doctor's room and a surgery to the closing scene; a phone held upright (390 x 844) shows
 // the game letterboxed and a tap still lands on its button.
 //
-//   node browser-test.mjs WEB_FOLDER WALKTHROUGH_FOLDER
+//   node browser-test.mjs WEB_FOLDER WALKTHROUGH_FOLDER [NATIVE_BINARY]
+//
+// With the native binary, the page's downloads of the cross-promotion sample (served here on
+// loopback) are compared with the desktop's for the same settings.
 //
 // Progress is read from the game itself (window.sunnyward.query("scene")) and its log lines;
 // the touches go where the game says its objects are ("locate NAME", "world X Y"). The surgery
 // is played from its stored walkthrough, each command turned into the touches a child's
 // finger would make. Ends with "N passed, N failed".
-import { spawn, execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { spawn, execFileSync, execFile } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
-const [webFolder, walkthroughs] = process.argv.slice(2);
+const [webFolder, walkthroughs, nativeBinary] = process.argv.slice(2);
 if (!webFolder || !walkthroughs) {
   console.error("usage: browser-test.mjs WEB_FOLDER WALKTHROUGH_FOLDER");
   process.exit(2);
@@ -42,6 +47,60 @@ function serve(folder) {
       if (m) resolve({ server, url: m[1] });
     });
     setTimeout(() => reject(new Error("the page server did not start")), 10000);
+  });
+}
+
+// The cross-promotion sample on loopback, its documents pointing at this server; `cors` says
+// whether the answers allow another origin's page to read them.
+function promoServer(cors) {
+  const folder = path.join(walkthroughs, "..", "promo-sample");
+  return new Promise((resolve) => {
+    const server = http.createServer((req, res) => {
+      const name = path.basename(new URL(req.url, "http://x").pathname);
+      let body;
+      try {
+        body = readFileSync(path.join(folder, name));
+      } catch {
+        res.writeHead(404).end();
+        return;
+      }
+      if (name.endsWith(".json")) body = Buffer.from(body.toString().replaceAll("http://127.0.0.1:8765", server.origin));
+      const headers = { "Content-Type": name.endsWith(".json") ? "application/json" : "image/png" };
+      if (cors) headers["Access-Control-Allow-Origin"] = "*";
+      res.writeHead(200, headers).end(body);
+    });
+    server.listen(0, "127.0.0.1", () => {
+      server.origin = `http://127.0.0.1:${server.address().port}`;
+      resolve(server);
+    });
+  });
+}
+
+function promoSettings(origin) {
+  return {
+    ads: { bannerId: "promo-sample-banner", simulation: { banner: { fill: false } } },
+    crossPromo: {
+      customCp: `${origin}/CustomCP.json`,
+      customBanner: `${origin}/CustomBanner.json`,
+      customMoreGames: `${origin}/CustomMoreGames.json`,
+    },
+  };
+}
+
+// What a download line says, without when.
+const downloadLine = (l) => JSON.stringify({ what: l.what, url: l.url, type: l.type, bytes: l.bytes, error: l.error });
+
+function nativeDownloads(settings, seconds) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), "sunnyward-promo-"));
+  writeFileSync(path.join(dir, "settings.json"), JSON.stringify(settings));
+  writeFileSync(path.join(dir, "wait.txt"), `wait ${seconds}\n`);
+  return new Promise((resolve, reject) => {
+    execFile(nativeBinary, ["--headless", "--script", path.join(dir, "wait.txt"), "--scene", "MainMenu",
+                            "--assets", path.join(walkthroughs, ".."), "--config", path.join(dir, "settings.json"),
+                            "--data-dir", path.join(dir, "data")], { maxBuffer: 1 << 24 }, (err, stdout) => {
+      if (err) return reject(err);
+      resolve(stdout.split("\n").filter((l) => l.includes('"kind":"http"')).map((l) => JSON.parse(l)));
+    });
   });
 }
 
@@ -294,6 +353,56 @@ try {
     if (aside !== "{not a store") throw new Error("the unreadable store was not kept aside");
     if ((await player.query("stored LevelAchieved")).value !== 1) throw new Error("the fresh game does not start at level 1");
     await context.close();
+  });
+
+  await check("the cross-promotion comes through the browser's fetch, as on the desktop; a server without CORS fails in words", async () => {
+    const open_ = await promoServer(true);
+    const closed = await promoServer(false);
+    try {
+      const settings = promoSettings(open_.origin);
+      const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
+      await context.addInitScript((c) => { window.sunnywardConfig = c; }, settings);
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+      const player = new Player(page, await context.newCDPSession(page));
+      await player.waitScene("MainMenu", 30);
+      const wanted = (lines) => lines.filter((l) => l.what !== "get").length;
+      let lines = [];
+      const end = Date.now() + 20000;
+      while (Date.now() < end) {
+        lines = (await player.query("downloads")).lines;
+        if (lines.length && wanted(lines) === lines.filter((l) => l.what === "get").length &&
+            lines.some((l) => l.url.endsWith("CustomCP.json") && l.what === "done") &&
+            lines.filter((l) => l.what === "get").length >= 10) break;
+        await sleep(200);
+      }
+      const failed = lines.filter((l) => l.what === "failed");
+      if (failed.length) throw new Error("downloads failed in the page: " + failed.map((l) => l.error).join("; "));
+      if (!lines.some((l) => l.type === "picture" && l.what === "done")) throw new Error("no picture of the offers arrived");
+      const log = await page.evaluate(() => window.sunnyward.log.join("\n"));
+      if (/RemoteAds: .*not (fetched|kept)/.test(log)) throw new Error("the promotion was not kept: " + log);
+      if (nativeBinary) {
+        const desktop = (await nativeDownloads(settings, 10)).map(downloadLine);
+        const browserSide = lines.map(downloadLine);
+        if (desktop.join("\n") !== browserSide.join("\n"))
+          throw new Error(`the page's downloads differ from the desktop's:\n${browserSide.join("\n")}\n---\n${desktop.join("\n")}`);
+      }
+      await context.close();
+
+      const refused = await browser.newContext({ viewport: { width: 844, height: 390 } });
+      await refused.addInitScript((c) => { window.sunnywardConfig = c; }, promoSettings(closed.origin));
+      const page2 = await refused.newPage();
+      await page2.goto(url);
+      await page2.waitForFunction(
+        () => window.sunnyward && window.sunnyward.log.some((l) => l.includes("not fetched")), null, { timeout: 30000 });
+      const said = await page2.evaluate(() => window.sunnyward.log.filter((l) => l.includes("not fetched")));
+      if (!/CORS/.test(said[0])) throw new Error("the refused download does not say why: " + said[0]);
+      await refused.close();
+    } finally {
+      open_.close();
+      closed.close();
+    }
   });
 
   await check("the browser's back button is the game's back key and never leaves the page", async () => {

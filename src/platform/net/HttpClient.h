@@ -22,8 +22,9 @@
 // wait. A transfer that ended on the wire keeps its place among the maxInFlight until
 // it is done, so queued downloads start at fixed steps too.
 //
-// libcurl is loaded by the first download (CurlLibrary.h). Where it cannot be loaded, every
-// download fails at once, its error naming the library and the reason.
+// libcurl is loaded by the first download (CurlLibrary.h, CurlTransfers.cpp). Where it cannot
+// be loaded, every download fails at once, its error naming the library and the reason. The
+// browser build downloads through the page's fetch instead (web/FetchTransfersWeb.cpp).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -123,7 +124,8 @@ class HttpClient {
   std::chrono::nanoseconds longestPollTime() const { return longestPoll_; }
 
  private:
-  struct Transfer;
+  struct Transfer;  // what every transport keeps of a download (HttpTransfer.h)
+  struct Wire;      // the transport's own part of it, defined in the transport's file
   void start(std::shared_ptr<Download> d);
   // Takes in what arrived; settles the transfers that curl has ended.
   void pump();
@@ -132,6 +134,8 @@ class HttpClient {
   void deliver(Transfer& t);
   // With fixed steps: waits in wall-clock time for every transfer due at this step.
   void awaitDue(double waitSeconds);
+  // Ends a transfer that has not settled (its download was cancelled).
+  void drop(Transfer& t);
   void trace(const char* what, const Download& d);
 
   Engine* engine_ = nullptr;
