@@ -10,6 +10,7 @@ DiagnosticLog::~DiagnosticLog() {
   // A game that never got its data folder still shows what went wrong.
   if (!verbose_)
     for (const auto& l : held_) terminal_(l);
+  endRepeats();
   if (file_) std::fclose(file_);
 }
 
@@ -26,6 +27,26 @@ void DiagnosticLog::line(std::string_view kind, std::string_view text) {
 }
 
 void DiagnosticLog::write(const std::string& l) {
+  // A line said again and again in a row (a tool rubbing, a collider touched every step) is
+  // written once, then counted: the file stays one a parent can read.
+  if (file_ && l == last_) {
+    ++repeats_;
+    return;
+  }
+  endRepeats();
+  last_ = l;
+  put(l);
+}
+
+void DiagnosticLog::endRepeats() {
+  if (repeats_ == 0) return;
+  const std::string count = "log: (the line above " + std::to_string(repeats_) + " more time" +
+                            (repeats_ == 1 ? "" : "s") + " in a row)\n";
+  repeats_ = 0;
+  put(count);
+}
+
+void DiagnosticLog::put(const std::string& l) {
   if (file_ && std::fwrite(l.data(), 1, l.size(), file_) == l.size()) {
     // Flushed line by line: a run that crashes still leaves everything up to the crash.
     std::fflush(file_);

@@ -4,6 +4,7 @@
 // `--verbose` copies them to the terminal as well. Lines that come before the data folder is
 // known (boot) are held and written when the file opens; when it cannot open, or never
 // does, they go to the terminal instead, so none is lost.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,9 @@ class DiagnosticLog {
 
  private:
   void write(const std::string& l);
+  // Writes how often the last line came again, if it did.
+  void endRepeats();
+  void put(const std::string& l);
 
   bool verbose_;
   Terminal terminal_;
@@ -44,6 +48,8 @@ class DiagnosticLog {
   bool opened_ = false;  // open() was tried: nothing more is held
   std::filesystem::path path_;
   std::vector<std::string> held_;
+  std::string last_;       // the last line the file took
+  uint64_t repeats_ = 0;   // how often it came again since, not written yet
 };
 
 }  // namespace sw

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,6 +75,35 @@ TEST(DiagnosticLog, TheLastRunsLogIsKeptBesideTheNewOne) {
   }
   EXPECT_EQ(readText(dir.path() / DiagnosticLog::kFileName), "log: third\n");
   EXPECT_EQ(readText(dir.path() / DiagnosticLog::kPreviousFileName), "log: second\n");
+}
+
+TEST(DiagnosticLog, ALineRepeatedInARowIsWrittenOnceWithItsCount) {
+  sw::testing::TempDir dir("sw_diaglog");
+  std::string terminal;
+  {
+    DiagnosticLog log(true, [&](std::string_view l) { terminal += l; });
+    log.line("log", "before the boot");
+    log.line("log", "before the boot");  // held ones fold as well once written
+    ASSERT_TRUE(log.open(dir.path()));
+    for (int i = 0; i < 597; ++i) log.line("log", "colliding");
+    log.line("log", "HIII");
+    log.line("log", "HIII");
+    log.line("error", "HIII");  // another kind is another line
+    log.line("log", "colliding");
+    log.line("log", "colliding");
+  }
+  EXPECT_EQ(readText(dir.path() / DiagnosticLog::kFileName),
+            "log: before the boot\n"
+            "log: (the line above 1 more time in a row)\n"
+            "log: colliding\n"
+            "log: (the line above 596 more times in a row)\n"
+            "log: HIII\n"
+            "log: (the line above 1 more time in a row)\n"
+            "error: HIII\n"
+            "log: colliding\n"
+            "log: (the line above 1 more time in a row)\n");
+  // The terminal of --verbose sees every line as it came.
+  EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 2 + 597 + 3 + 2);
 }
 
 }  // namespace

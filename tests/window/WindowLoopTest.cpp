@@ -302,11 +302,22 @@ TEST_F(ScreenshotTest, AGameThatCannotStartEndsWithCodeOne) {
   EXPECT_EQ(shutdowns, 0);
 }
 
-TEST(WindowWithoutDisplay, SaysSoNamesTheHeadlessModesAndFails) {
+class WindowWithoutDisplay : public ::testing::TestWithParam<const char*> {};
+
+// Asked for by name, x11 finds no display; asked for nothing, SDL's fallbacks that show
+// nothing (offscreen, dummy) are refused rather than played in for ever.
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowWithoutDisplay, ::testing::Values("x11", ""),
+                         [](const auto& i) { return std::string(*i.param ? i.param : "none_asked"); });
+
+TEST_P(WindowWithoutDisplay, SaysSoNamesTheHeadlessModesAndFails) {
   const char* old = std::getenv("DISPLAY");
   const std::string saved = old ? old : "";
+  const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
+  const std::string savedDriver = oldDriver ? oldDriver : "";
   unsetenv("DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  if (*GetParam()) setenv("SDL_VIDEODRIVER", GetParam(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
   Engine engine;
   bool booted = false;
   WindowHooks hooks;
@@ -315,12 +326,17 @@ TEST(WindowWithoutDisplay, SaysSoNamesTheHeadlessModesAndFails) {
   const int code = runWindowLoop(makeSdlWindow(engine), engine, WindowConfig{}, hooks);
   const std::string err = ::testing::internal::GetCapturedStderr();
   if (old) setenv("DISPLAY", saved.c_str(), 1);
+  if (oldDriver) setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
   EXPECT_EQ(code, 2);
   EXPECT_FALSE(booted);
   EXPECT_NE(err.find("no display"), std::string::npos) << err;
   EXPECT_NE(err.find("--headless --script FILE"), std::string::npos) << err;
   EXPECT_NE(err.find("--walkthrough"), std::string::npos) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+  // One line of the game's own (a display library probing for its server may add its own).
+  size_t ours = 0;
+  for (size_t at = 0; (at = err.find("sunnyward:", at)) != std::string::npos; ++at) ++ours;
+  EXPECT_EQ(ours, 1u) << "one line: " << err;
 }
 
 }  // namespace

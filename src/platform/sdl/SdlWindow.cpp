@@ -52,6 +52,14 @@ class SdlWindow final : public WindowBackend {
       return false;
     }
     videoStarted_ = true;
+    // With no display SDL falls back on drivers that show nothing: a window nobody can see
+    // would play on for ever. They serve only when asked for by name (tests, pictures).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && !(asked && *asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+      error = std::string("only SDL's ") + driver + " video driver is there, which shows nothing";
+      return false;
+    }
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(config.width, 1), std::max(config.height, 1),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
