@@ -14,7 +14,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/components/TextMesh.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/web/BrowserLinkBackend.h"
 
 namespace sw {
 
@@ -47,7 +49,7 @@ std::string number(float v) {
   return buf;
 }
 
-std::string quoted(const std::string& text) {
+std::string jsonText(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '"' || c == '\\') out += '\\';
@@ -80,7 +82,7 @@ std::string answer(const std::string& question) {
     for (size_t i = 0; i < running->downloads.size(); ++i) out += (i ? "," : "") + running->downloads[i];
     return out + "]}";
   }
-  if (question == "scene") return "{\"scene\":" + quoted(engine.scenes().currentName()) + "}";
+  if (question == "scene") return "{\"scene\":" + jsonText(engine.scenes().currentName()) + "}";
   if (question.rfind("stored ", 0) == 0) {
     const std::string key = question.substr(7);
     const SettingsStore* store = engine.services().store;
@@ -88,7 +90,7 @@ std::string answer(const std::string& question) {
     const auto all = store->all();
     const auto& v = all.at(key);
     if (const int* n = std::get_if<int>(&v)) return "{\"value\":" + std::to_string(*n) + "}";
-    return "{\"value\":" + quoted(std::get<std::string>(v)) + "}";
+    return "{\"value\":" + jsonText(std::get<std::string>(v)) + "}";
   }
   Camera* camera = Camera::main(engine);
   if (question.rfind("world ", 0) == 0) {
@@ -97,19 +99,28 @@ std::string answer(const std::string& question) {
     if (!camera) return "{\"error\":\"no main camera\"}";
     return pagePoint(running->loop->window(), camera->worldToScreen({x, y, 0}));
   }
+  if (question.rfind("text ", 0) == 0) {
+    const std::string target = question.substr(5);
+    GameObject* o = target.find('/') != std::string::npos ? engine.findByPath(target) : engine.find(target);
+    auto* words = o ? o->getComponent<TextMesh>() : nullptr;
+    if (!words) return "{\"error\":" + jsonText("no active text named " + target) + "}";
+    return "{\"text\":" + jsonText(words->text) + "}";
+  }
   if (question.rfind("locate ", 0) == 0) {
     const std::string target = question.substr(7);
     GameObject* o = target.find('/') != std::string::npos ? engine.findByPath(target) : engine.find(target);
-    if (!o) return "{\"error\":" + quoted("no active object named " + target) + "}";
+    if (!o) return "{\"error\":" + jsonText("no active object named " + target) + "}";
     auto* box = o->getComponent<BoxCollider>();
-    if (!box) return "{\"error\":" + quoted(target + " has no collider") + "}";
+    if (!box) return "{\"error\":" + jsonText(target + " has no collider") + "}";
     if (!camera) return "{\"error\":\"no main camera\"}";
     return pageBox(running->loop->window(), *camera, box->worldBounds());
   }
-  return "{\"error\":\"asks: scene, locate TARGET, world X Y, stored KEY\"}";
+  return "{\"error\":\"asks: scene, locate TARGET, world X Y, stored KEY, text TARGET, downloads\"}";
 }
 
 }  // namespace
+
+std::unique_ptr<LinkBackend> hostLinkBackend(LogFn log) { return std::make_unique<BrowserLinkBackend>(std::move(log)); }
 
 int driveFrames(std::shared_ptr<FrameLoop> loop, std::shared_ptr<void> keep, std::function<int(int)> done) {
   running = new Running{std::move(loop), std::move(keep), std::move(done), {}};
@@ -126,7 +137,7 @@ int driveFrames(std::shared_ptr<FrameLoop> loop, std::shared_ptr<void> keep, std
 }  // namespace sw
 
 /// The page's questions to the running game (for its tests and the page itself): "scene",
-/// "locate TARGET" (a collider's centre and half sizes), "world X Y", "stored KEY", "downloads" (the http trace lines so far); answers
+/// "locate TARGET" (a collider's centre and half sizes), "world X Y", "stored KEY", "text TARGET", "downloads" (the http trace lines so far); answers
 /// JSON, points in page pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sunnyward_page_query(const char* question) {
   static std::string last;

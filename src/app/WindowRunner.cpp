@@ -40,7 +40,7 @@ int runWindow(std::unique_ptr<GameApp> app, std::unique_ptr<WindowBackend> windo
   DiagnosticLog& diagnostics = session->diagnostics;
   engine.trace().setDiagnosticSink(
       [&diagnostics](std::string_view kind, std::string_view text) { diagnostics.line(kind, text); });
-  game.setLinkBackend(std::make_unique<DesktopLinkBackend>([&engine](std::string_view line) { engine.log(line); }));
+  game.setLinkBackend(hostLinkBackend([&engine](std::string_view line) { engine.log(line); }));
 
   WindowConfig config;
   config.width = options.width;

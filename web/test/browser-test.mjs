@@ -405,6 +405,45 @@ try {
     }
   });
 
+  await check("a store link opens in a new tab on the tap that answers the grown-up check, none before", async () => {
+    const store = "https://store.example.test/details?id=com.sunnyward.game";
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    // The store page never leaves the machine: the browser answers it itself.
+    await context.route("https://store.example.test/**", (r) => r.fulfill({ body: "the store", contentType: "text/html" }));
+    await context.addInitScript(() => {
+      window.sunnywardConfig = { packageId: "com.sunnyward.game",
+                                 links: { rateUs: "https://store.example.test/details?id={package}", parentalGate: true } };
+    });
+    const page = await context.newPage();
+    const tabs = [];
+    context.on("page", (p) => tabs.push(p));
+    await page.goto(url);
+    await page.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+    const player = new Player(page, await context.newCDPSession(page));
+    await player.waitScene("MainMenu", 30);
+    await sleep(300);
+    await player.tap("RateButton");
+    await sleep(400);
+    const asked = await player.query("text GateQuestion");
+    if (asked.error) throw new Error("the rate button brought no grown-up check");
+    if (tabs.length) throw new Error("a tab opened before the answer");
+    const words = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"];
+    const m = /What is (\w+) times (\w+)\?/.exec(asked.text);
+    if (!m) throw new Error("an unexpected question: " + asked.text);
+    const answer = String(words.indexOf(m[1]) * words.indexOf(m[2]));
+    for (const digit of answer) await player.tap("GateKey" + digit);
+    await player.tap("GateOk");
+    const end = Date.now() + 5000;
+    while (!tabs.length && Date.now() < end) await sleep(50);
+    if (tabs.length !== 1) throw new Error(`${tabs.length} tabs after the answer`);
+    await tabs[0].waitForLoadState();
+    if (tabs[0].url() !== store) throw new Error("the new tab shows " + tabs[0].url());
+    if (await tabs[0].evaluate(() => window.opener !== null)) throw new Error("the store tab can reach the game's page");
+    const blocked = await page.evaluate(() => window.sunnyward.log.filter((l) => l.includes("blocked")));
+    if (blocked.length) throw new Error(blocked.join("; "));
+    await context.close();
+  });
+
   await check("the browser's back button is the game's back key and never leaves the page", async () => {
     const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
     await toArmInjection(player);
