@@ -104,6 +104,29 @@
   document.addEventListener("fullscreenchange", function () { leave.hidden = !document.fullscreenElement; });
   leave.addEventListener("click", function () { document.exitFullscreen(); });
 
+  // The name: on a touch screen the phone's own keyboard types it, into a field of the page
+  // that shows while the game's keyboard is open; the game's limit and rules stay the game's.
+  // Elsewhere the game reads the computer's keyboard itself.
+  const field = document.getElementById("name-field");
+  function sendName() { Module.ccall("sunnyward_keyboard_text", null, ["string"], [field.value]); }
+  field.addEventListener("input", sendName);
+  for (const type of ["keydown", "keypress", "keyup"]) {
+    // Typed letters are the field's: the game must not see them a second time.
+    field.addEventListener(type, function (e) {
+      e.stopPropagation();
+      if (type === "keydown" && e.key === "Enter") field.blur();
+    });
+  }
+  field.addEventListener("blur", function () { field.hidden = true; canvas.focus(); });
+  Module.onGameKeyboard = function (open, text, limit) {
+    if (!touchScreen) return;
+    if (!open) { field.hidden = true; return; }
+    field.value = text;
+    if (limit > 0) field.maxLength = limit; else field.removeAttribute("maxlength");
+    field.hidden = false;
+    field.focus();
+  };
+
   // After one visit the game starts with no network (sw.js); http pages other than this
   // machine's own cannot have a worker, and play on without one.
   if ("serviceWorker" in navigator && window.isSecureContext) {

@@ -13,6 +13,7 @@
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Keyboard.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/components/TextMesh.h"
 #include "platform/services/SettingsStore.h"
@@ -29,13 +30,34 @@ struct Running {
   std::function<int(int)> done;
   // The downloads' trace lines, for the page to compare with the desktop's ("downloads").
   std::vector<std::string> downloads;
+  bool keyboardOpen = false;
 };
 
 // The one game of the page, for the page's questions (sunnyward_page_query).
 Running* running = nullptr;
 
+// clang-format off
+// Tells the page when the game's keyboard opens or closes, so that on a touch screen the
+// page brings up the phone's own keyboard with a text field of its own.
+EM_JS(void, sw_keyboard_changed, (int open, const char* text, int limit), {
+  if (Module.onGameKeyboard) Module.onGameKeyboard(!!open, UTF8ToString(text), limit);
+});
+// clang-format on
+
+void watchKeyboard() {
+  const Keyboard* k = running->loop->engine().services().keyboard;
+  const bool open = k && k->isOpen();
+  if (open == running->keyboardOpen) return;
+  running->keyboardOpen = open;
+  sw_keyboard_changed(open, open ? k->text().c_str() : "", open ? k->characterLimit() : 0);
+}
+
 void onAnimationFrame(void*) {
-  if (running->loop->frame()) return;
+  const bool going = running->loop->frame();
+  if (going) {
+    watchKeyboard();
+    return;
+  }
   emscripten_cancel_main_loop();
   const int code = running->done(running->loop->finish());
   std::fprintf(stderr, "sunnyward: the game ended with code %d\n", code);
@@ -135,6 +157,14 @@ int driveFrames(std::shared_ptr<FrameLoop> loop, std::shared_ptr<void> keep, std
 }
 
 }  // namespace sw
+
+/// The page's text field for the game's keyboard: its whole text, as typed so far (the
+/// keyboard's own limit applies).
+extern "C" EMSCRIPTEN_KEEPALIVE void sunnyward_keyboard_text(const char* text) {
+  if (!sw::running || !text) return;
+  sw::Keyboard* k = sw::running->loop->engine().services().keyboard;
+  if (k && k->isOpen()) k->open(text, k->characterLimit());
+}
 
 /// The page's questions to the running game (for its tests and the page itself): "scene",
 /// "locate TARGET" (a collider's centre and half sizes), "world X Y", "stored KEY", "text TARGET", "downloads" (the http trace lines so far); answers

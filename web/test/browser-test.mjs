@@ -444,6 +444,41 @@ try {
     await context.close();
   });
 
+  await check("on a touch screen the name is typed on the phone's keyboard, with the game's limit and rules", async () => {
+    const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
+    const field = page.locator("#name-field");
+    const typeName = async (keys) => {
+      await player.tap("NameButton");
+      await sleep(400);
+      await player.tap("NameField");
+      await sleep(300);
+      if (!(await field.isVisible())) throw new Error("a tap on the name brought no text field");
+      if (!(await page.evaluate(() => document.activeElement && document.activeElement.id === "name-field")))
+        throw new Error("the text field has no focus, so no keyboard comes up");
+      await page.keyboard.press("Control+A");
+      await page.keyboard.press("Backspace");
+      if (keys) await page.keyboard.type(keys);
+      await page.keyboard.press("Enter");
+      await sleep(200);
+      if (await field.isVisible()) throw new Error("the text field stayed after Enter");
+      await player.tap("SaveButton");
+      await sleep(300);
+    };
+    await typeName("Mia");
+    if ((await player.query("text PlayerName")).text !== "Mia") throw new Error("the typed name did not reach the game");
+    await typeName("Maximilianus Long");
+    const long = (await player.query("stored Saved_Name")).value;
+    if (long !== "Maximilianus") throw new Error(`a long name was stored as "${long}", not its first 12 letters`);
+    await typeName(""); // an empty name keeps the stored one
+    if ((await player.query("stored Saved_Name")).value !== "Maximilianus") throw new Error("an empty name replaced the stored one");
+    await page.reload();
+    await page.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+    await player.waitScene("MainMenu", 30);
+    if ((await player.query("text PlayerName")).text !== "Maximilianus") throw new Error("the name was not kept across a reload");
+    if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    await context.close();
+  });
+
   await check("the browser's back button is the game's back key and never leaves the page", async () => {
     const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
     await toArmInjection(player);
