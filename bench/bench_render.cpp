@@ -40,7 +40,7 @@
 #include "app/GameApp.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/GameRenderer.h"
-#include "app/ProcessStats.h"
+#include "platform/core/ProcessStats.h"
 #include "app/WindowRunner.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SdlWindow.h"

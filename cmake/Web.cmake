@@ -23,11 +23,11 @@ add_link_options(${SW_WEB_FLAGS})
 file(GLOB_RECURSE SW_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl/")
 # The web twins of desktop files are named ...Web.cpp.
-list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/net/(SharedLibrary|SdlImageLibrary)\\.cpp$")
+list(FILTER SW_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(net/SharedLibrary|net/SdlImageLibrary|core/ProcessStats)\\.cpp$")
 file(GLOB_RECURSE SW_GAME_SOURCES CONFIGURE_DEPENDS
   src/session/*.cpp src/scenes/*.cpp src/tools/*.cpp src/effects/*.cpp src/ads/*.cpp)
 file(GLOB_RECURSE SW_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER SW_APP_SOURCES EXCLUDE REGEX "/src/app/(main|WindowLibrary|FrameDriverDesktop|ProcessStats)\\.cpp$")
+list(FILTER SW_APP_SOURCES EXCLUDE REGEX "/src/app/(main|WindowLibrary|FrameDriverDesktop)\\.cpp$")
 file(GLOB_RECURSE SW_WINDOW_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 
 # The stored settings and the downloads: the page keeps the settings in localStorage

@@ -9,7 +9,7 @@
 #include <malloc.h>
 #endif
 
-#include "app/ProcessStats.h"
+#include "platform/core/ProcessStats.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/NetClockHook.h"

@@ -1,5 +1,7 @@
 #include "platform/headless/Monkey.h"
 
+#include "platform/core/ProcessStats.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -57,12 +59,7 @@ std::string number(float v) {
   return std::string(buf, r.ptr);
 }
 
-long residentMb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
-  return resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024;
-}
+long residentMb() { return std::max(0L, residentKb()) / 1024; }
 
 uint64_t mix(uint64_t h, std::string_view bytes) {
   for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;

@@ -1,4 +1,4 @@
-#include "app/ProcessStats.h"
+#include "platform/core/ProcessStats.h"
 
 #include <time.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The browser's figures for the same questions: the page's clock and the wasm heap, since
 // /proc there is node's or nobody's and a page is not 4 KiB.
-#include "app/ProcessStats.h"
+#include "platform/core/ProcessStats.h"
 
 #include <emscripten.h>
 #include <emscripten/heap.h>

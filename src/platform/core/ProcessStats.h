@@ -1,5 +1,6 @@
 #pragma once
-// Figures about the running process, for the start-up and memory measurements.
+// Figures about the running process, for the start-up and memory measurements. The
+// browser build answers from the page's clock and the wasm heap (web/ProcessStatsWeb.cpp).
 namespace sw {
 
 /// Milliseconds since this process was started by the system (from /proc), or -1 when
