@@ -479,6 +479,24 @@ try {
     await context.close();
   });
 
+  await check("a phone turned from landscape to portrait and back: the canvas follows at once and taps land", async () => {
+    const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
+    for (const [w, h] of [[390, 844], [844, 390]]) {
+      await page.setViewportSize({ width: w, height: h });
+      await sleep(400);
+      const canvas = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+      if (canvas[0] !== w * 2 || canvas[1] !== h * 2) throw new Error(`at ${w} x ${h} the canvas is ${canvas.join(" x ")}, not sharp`);
+      await player.tap("NameButton");
+      await sleep(500);
+      if (!(await shown(player, "SaveButton"))) throw new Error(`at ${w} x ${h} the name tap missed its button`);
+      await player.tap("ProfileClose");
+      await sleep(400);
+      if (await shown(player, "SaveButton")) throw new Error(`at ${w} x ${h} the close tap missed its button`);
+    }
+    if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    await context.close();
+  });
+
   await check("the browser's back button is the game's back key and never leaves the page", async () => {
     const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
     await toArmInjection(player);
