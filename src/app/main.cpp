@@ -33,6 +33,26 @@ using sw::headless::ScriptRunner;
 
 constexpr int kBadArguments = 2;
 
+// A broken rule of which flags go together, as CLI11 says it ("--only requires --walkthrough",
+// "--monkey excludes --data-dir"), in the words the game has always used.
+std::string explain(const std::string& rule) {
+  const auto at = rule.find(" requires ");
+  if (at != std::string::npos) {
+    const std::string flag = rule.substr(0, at), partner = rule.substr(at + 10);
+    if (flag == "--headless") return "--headless needs --script FILE";
+    return flag + " goes with " + partner;
+  }
+  const auto ex = rule.find(" excludes ");
+  if (ex == std::string::npos) return rule;
+  const std::string a = rule.substr(0, ex), b = rule.substr(ex + 10);
+  auto either = [&](const char* x, const char* y) { return (a == x && b == y) || (a == y && b == x); };
+  if (either("--walkthrough", "--scene")) return "a walkthrough starts in its own scene; --scene does not apply";
+  if (either("--monkey", "--data-dir"))
+    return "the monkey starts every game on a fresh data folder; --data-dir does not apply";
+  if (a == "--record" || b == "--record") return "--record is for the window";
+  return "--width, --height, --screenshot, --at and --verbose are for the window";
+}
+
 int complain(const std::string& message) {
   std::fprintf(stderr, "sunnyward: %s\n", message.c_str());
   return kBadArguments;
@@ -170,17 +190,20 @@ int main(int argc, char** argv) {
   sw::WindowOptions window;
   sw::ShotOptions shots;
   cli.add_flag("--list-components", listComponents, "Print every registered component class");
-  cli.add_flag("--headless", headless, "Run a script without a window");
+  // The modes; with none, the window.
+  auto* modes = cli.add_option_group("Modes", "At most one; without one the game plays in a window");
+  auto* headlessOpt = modes->add_flag("--headless", headless, "Run a script without a window");
+  auto* walkthroughOpt = modes->add_flag("--walkthrough", walkthrough, "Run the stored walkthroughs");
+  auto* monkeyOpt = modes->add_flag("--monkey", monkey, "Play seeded random events, checking the game after each");
+  modes->require_option(0, 1);
   auto* scriptOpt = cli.add_option("--script", script, "Script file for --headless ('-': standard input)");
   auto* sceneOpt = cli.add_option("--scene", scene, "First scene, by name or build index");
-  cli.add_option("--data-dir", dataDir, "Folder for everything the game stores");
+  auto* dataDirOpt = cli.add_option("--data-dir", dataDir, "Folder for everything the game stores");
   cli.add_option("--config", config, "The settings file");
   cli.add_option("--assets", assets, "Asset folder (scenes/, prefabs/, walkthroughs/)");
-  cli.add_flag("--walkthrough", walkthrough, "Run the stored walkthroughs");
   auto* onlyOpt = cli.add_option("--only", only, "With --walkthrough: only this scene's walkthrough");
   auto* isolatedOpt =
       cli.add_flag("--isolated", isolated, "With --walkthrough: each in a child process (a crash or hang stays in it)");
-  cli.add_flag("--monkey", monkey, "Play seeded random events, checking the game after each");
   auto* seedOpt = cli.add_option("--seed", seed, "With --monkey: the seed of the events");
   auto* eventsOpt = cli.add_option("--events", events, "With --monkey: how many events (default 500)");
   auto* widthOpt = cli.add_option("--width", window.width, "Window width in pixels");
@@ -192,10 +215,36 @@ int main(int argc, char** argv) {
       cli.add_option("--record", window.record, "In the window: write the session as a script for --headless --script");
   auto* shotsOpt = cli.add_option("--shots", shots.folder, "With --headless: write the script's shot pictures here");
   auto* everyOpt = cli.add_option("--shots-every", shots.every, "With --shots: a picture every so many seconds too");
+
+  // Which flags go together. A broken rule is told in the game's own words (explain()).
+  headlessOpt->needs(scriptOpt);
+  scriptOpt->needs(headlessOpt);
+  onlyOpt->needs(walkthroughOpt);
+  isolatedOpt->needs(walkthroughOpt);
+  walkthroughOpt->excludes(sceneOpt);
+  shotsOpt->needs(headlessOpt);
+  everyOpt->needs(shotsOpt);
+  atOpt->needs(shotOpt);
+  seedOpt->needs(monkeyOpt);
+  eventsOpt->needs(monkeyOpt);
+  monkeyOpt->excludes(dataDirOpt);
+  // The window's own flags; --width and --height also size the pictures of --shots.
+  for (CLI::Option* windowOnly : {shotOpt, verboseOpt, recordOpt})
+    windowOnly->excludes(headlessOpt)->excludes(walkthroughOpt)->excludes(monkeyOpt);
+  for (CLI::Option* size : {widthOpt, heightOpt}) size->excludes(walkthroughOpt)->excludes(monkeyOpt);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
+  } catch (const CLI::RequiresError& e) {
+    return complain(explain(e.what()));
+  } catch (const CLI::ExcludesError& e) {
+    return complain(explain(e.what()));
+  } catch (const CLI::RequiredError& e) {
+    if (std::string(e.what()).find("--headless,--walkthrough,--monkey") != std::string::npos)
+      return complain("--headless, --walkthrough and --monkey are separate modes; one at most");
+    cli.exit(e);
+    return kBadArguments;
   } catch (const CLI::ParseError& e) {
     cli.exit(e);
     return kBadArguments;
@@ -205,30 +254,12 @@ int main(int argc, char** argv) {
     for (const auto& n : sw::Registry::instance().names()) std::printf("%s\n", n.c_str());
     return 0;
   }
-  const bool windowFlags =
-      widthOpt->count() || heightOpt->count() || shotOpt->count() || atOpt->count() || verboseOpt->count();
-  if (headless && walkthrough) return complain("--headless and --walkthrough are separate modes");
-  if (headless && script.empty()) return complain("--headless needs --script FILE");
-  if (!headless && scriptOpt->count()) return complain("--script goes with --headless");
-  if (onlyOpt->count() && !walkthrough) return complain("--only goes with --walkthrough");
-  if (isolatedOpt->count() && !walkthrough) return complain("--isolated goes with --walkthrough");
-  if (walkthrough && sceneOpt->count()) return complain("a walkthrough starts in its own scene; --scene does not apply");
-  if (shotsOpt->count() && !headless) return complain("--shots goes with --headless");
-  if (everyOpt->count() && !shotsOpt->count()) return complain("--shots-every goes with --shots");
+  // What CLI11's rules cannot say: sizes for a script only with its pictures, and values.
+  if (headless && (widthOpt->count() || heightOpt->count()) && !shotsOpt->count())
+    return complain("--width, --height, --screenshot, --at and --verbose are for the window (or the pictures of --shots)");
   if (everyOpt->count() && !(shots.every > 0)) return complain("--shots-every needs a positive number of seconds");
-  // --shots draws at --width x --height; the rest of the window's flags stay the window's.
-  const bool pictureSize = shotsOpt->count() && !shotOpt->count() && !atOpt->count() && !verboseOpt->count();
-  if ((headless || walkthrough) && windowFlags && !pictureSize)
-    return complain("--width, --height, --screenshot, --at and --verbose are for the window");
-  if ((headless || walkthrough || monkey) && recordOpt->count()) return complain("--record is for the window");
   if (recordOpt->count() && window.record.empty()) return complain("--record needs a file name");
-  if (atOpt->count() && !shotOpt->count()) return complain("--at goes with --screenshot");
   if (window.width <= 0 || window.height <= 0) return complain("the window needs a positive width and height");
-
-  if (monkey && (headless || walkthrough)) return complain("--monkey is a mode of its own");
-  if (!monkey && (seedOpt->count() || eventsOpt->count())) return complain("--seed and --events go with --monkey");
-  if (monkey && !dataDir.empty()) return complain("the monkey starts every game on a fresh data folder; --data-dir does not apply");
-  if (monkey && (windowFlags || shotsOpt->count())) return complain("--width, --height, --screenshot, --at, --verbose and --shots are for the window or a script");
   if (monkey && (events < 1 || events > 1000000)) return complain("--events takes 1 to 1000000");
 
   sw::AppOptions options;
