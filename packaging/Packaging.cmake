@@ -44,13 +44,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SW_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries come from dpkg-shlibdeps, which reads what the binary and the window module link
-# (SDL2 and its image, font and sound libraries come with the module). The window's font is
-# read by path, and the platform loads libcurl and SDL2_image by name when it first downloads
-# or decodes a picture, which dpkg-shlibdeps cannot see: those are named here, by the
-# packages that hold them on the building machine.
+# (SDL2 and its image, font and sound libraries come with the module, so SDL2_image, which
+# the platform also opens by name to decode a downloaded picture, is named by it once). The
+# window's font is read by path, and the platform loads libcurl by name at the first download,
+# which dpkg-shlibdeps cannot see: those are named here, by the packages that hold them on
+# the building machine.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(SW_NAMED_DEPENDS fonts-dejavu-core)
-foreach(soname libcurl.so.4 libSDL2_image-2.0.so.0)
+foreach(soname libcurl.so.4)
   execute_process(COMMAND dpkg-query -S "*/${soname}" OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE failed)
   if(failed OR owner STREQUAL "")
     message(WARNING "no installed package holds ${soname}; the Debian package will not name it")

@@ -116,6 +116,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 for dep in fonts-dejavu-core libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libsqlite3-0; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "the package does not depend on $dep: $depends"
+  [ "$(grep -Eo "(^|, )$dep( |,|$)" <<<"$depends" | wc -l)" -eq 1 ] || fail "the package names $dep more than once: $depends"
 done
 
 dpkg-deb -c "$deb" | awk '{print $6}' >"$tmp/entries"
