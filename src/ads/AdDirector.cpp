@@ -16,6 +16,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIElement.h"
 #include "scenes/TreatmentController.h"
+#include "session/ParentsSettings.h"
 #include "session/Prefs.h"
 #include "platform/services/AnalyticsLog.h"
 #include "platform/services/GameConfig.h"
@@ -38,6 +39,8 @@ void AdDirector::awake() {
   if (engine().singletons().claim(*this)) {
     applyConfiguredIds();
     noteScene();
+    // The parents' rules act from the first scene of a run; this is the object every run starts with.
+    parents::ensureRules(engine());
     initializeAds();
     gameObject().markSurvivesSceneLoad();
   } else {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdDirector.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/components/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerInput.h"
@@ -68,7 +69,9 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
-  if (!engine().input().backPressed()) return;
+  if (!engine().input().backPressed() || backKeyTakenByAd(engine())) return;
+  // The grown-up check closes on the key by itself; the exit pop-up must not open under it.
+  if (ParentalGate::open(engine())) return;
   if (exitMenu->activeSelf() || acheivementPopUp->activeSelf() || ProfilePopUp->activeSelf()) {
     // An open profile or ranking pop-up stays open: the key only keeps the exit pop-up off it.
     engine().setTimeScale(1);

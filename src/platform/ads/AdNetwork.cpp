@@ -621,7 +621,15 @@ bool AdNetwork::clickBanner() {
   return false;
 }
 
+bool backKeyTakenByAd(Engine& engine) {
+  AdNetwork* net = engine.services().ads;
+  return net && net->takeBackKey();
+}
+
 bool AdNetwork::takeBackKey() {
+  if (backFrame_ == engine_.frame()) return backTaken_;
+  backFrame_ = engine_.frame();
+  backTaken_ = static_cast<bool>(shown_);
   if (!shown_) return false;
   if (GameObject* g = gate_.get()) {
     trace("user.back", shown_.get(), {{"closes", "check"}});

@@ -22,6 +22,7 @@
 //
 // One network per engine; it must be created after the engine. Its frame hook does nothing
 // once the network is gone.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,10 @@ namespace sw {
 
 class Engine;
 class AdNetwork;
+
+/// The back key of this step, when an ad on screen takes it (AdNetwork::takeBackKey); false
+/// without a network. Code that reads the back key asks this first.
+bool backKeyTakenByAd(Engine& engine);
 
 /// The kinds of ad, each with its own simulation settings.
 enum class AdKind { Banner, Interstitial, Rewarded };
@@ -292,6 +297,8 @@ class AdNetwork {
   bool clickBanner();
   /// The back key while an ad is on screen: it closes the grown-up check over the ad, or
   /// else the ad, and answers true; false (the key is the game's) when no ad is on screen.
+  /// Asked again in the same step it answers as it did the first time, so that every
+  /// reader of the key in that step agrees that the ad had it.
   bool takeBackKey();
   bool hasShownAd() const { return static_cast<bool>(shown_); }
   /// The placeholder object of the ad on screen (null when none).
@@ -364,6 +371,8 @@ class AdNetwork {
   double videoStarted_ = 0;
   double shownAt_ = 0;  // when the ad on screen appeared
   ObjectRef gate_;      // the grown-up check asked by a tap on an ad
+  uint64_t backFrame_ = UINT64_MAX;  // the step whose back key was asked about, and the answer
+  bool backTaken_ = false;
   bool rewardGiven_ = false;
 };
 
