@@ -169,8 +169,9 @@ void MainMenu::addParentsButton() {
   Engine& e = engine();
   if (e.find(kParentsButton)) return;
   GameObject& o = e.createObject(kParentsButton);
-  // Top right, small and away from the child's buttons and the banner strip at the bottom.
-  o.setPosition({7.25f, 3.75f, 0});
+  // Small, at the left edge just under the top bar: clear of the bar's own buttons, of the
+  // child's buttons and of the banner strip at the bottom.
+  o.setPosition({-7.35f, 2.55f, 0});
   o.setLocalScale({0.55f, 0.55f, 1});
   auto& s = e.addComponent<SpriteRenderer>(o);
   s.sprite = "btn_parents";
