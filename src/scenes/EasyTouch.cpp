@@ -40,18 +40,27 @@ void EasyTouch::awake() { refresh(); }
 
 void EasyTouch::refresh() {
   on_ = parents::easyTouch(engine());
-  if (!on_) picked_ = {};
+  if (!on_) {
+    picked_ = {};
+    restore();
+  }
 }
 
 void EasyTouch::update() {
-  if (!on_) return;
-  if (phase_ == Phase::Idle) watchFinger();
-  else carry();
+  if (phase_ != Phase::Idle) {
+    carry();
+    return;
+  }
+  const bool down = engine().input().isDown();
+  // The choice is read at every press, not only when the corner changes it: it may have
+  // been stored by other means (a test script, a restored backup) since the rules were made.
+  if (down && !wasDown_) refresh();
+  if (on_) watchFinger(down);
+  wasDown_ = down;
 }
 
-void EasyTouch::watchFinger() {
+void EasyTouch::watchFinger(bool down) {
   PointerInput& in = engine().input();
-  const bool down = in.isDown();
   if (down && !wasDown_) {
     downFrame_ = engine().frame();
     downAt_ = in.screenPosition();
@@ -81,7 +90,6 @@ void EasyTouch::watchFinger() {
       }
     }
   }
-  wasDown_ = down;
 }
 
 void EasyTouch::carry() {

@@ -29,7 +29,8 @@ class EasyTouch : public Component {
   static constexpr double kTapSeconds = 0.6;
   static constexpr float kTapSlop = 24;  // pixels
   static constexpr int kGlideSteps = 18;
-  static constexpr int kRubSteps = 90;
+  // A rubbing tool cleans a spot in 101 drag events over it (RubbingTool.h); with some to spare.
+  static constexpr int kRubSteps = 130;
   static constexpr float kRubRadius = 18;  // pixels
 
   /// Reads the stored choice.
@@ -48,7 +49,7 @@ class EasyTouch : public Component {
 
  private:
   enum class Phase { Idle, Press, Glide, Rub, Release, Settle };
-  void watchFinger();
+  void watchFinger(bool down);
   void carry();
   void grow(GameObject& tool);
   void restore();
