@@ -250,9 +250,12 @@ TEST_F(FamiliesAdRulesTest, TheCloseShowsAtOnceAndWorksWithinFiveSeconds) {
 TEST_F(FamiliesAdRulesTest, TheBackKeyClosesTheAdNotTheSceneBehind) {
   struct Case {
     const char* scene;
-    const char* popUp;  // what the key opens in the scene when no ad shows
+    const char* popUp;   // what the key opens in the scene when no ad shows, or
+    const char* leadsTo;  // the scene it leads to
   };
-  const Case cases[] = {{"MainMenu", "ExitMenu"}, {"CharacterSelection", "BackPopUp"}, {"ParentsCorner", "BackPopUp"}};
+  const Case cases[] = {{"MainMenu", "ExitMenu", nullptr},
+                        {"CharacterSelection", "BackPopUp", nullptr},
+                        {"ParentsCorner", nullptr, "MainMenu"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     fresh();
@@ -265,9 +268,18 @@ TEST_F(FamiliesAdRulesTest, TheBackKeyClosesTheAdNotTheSceneBehind) {
     step(2);
     EXPECT_FALSE(net->hasShownAd()) << "the key closes the ad";
     EXPECT_EQ(engine->scenes().currentName(), c.scene);
-    const GameObject* popUp = engine->find(c.popUp);
-    EXPECT_TRUE(!popUp || !popUp->activeInHierarchy()) << "nothing opens behind the ad";
+    if (c.popUp) {
+      EXPECT_FALSE(at(c.popUp).activeInHierarchy()) << "nothing opens behind the ad";
+    }
     EXPECT_TRUE(texts("error").empty());
+    // The next press is the scene's again.
+    pressBack();
+    step(2);
+    if (c.popUp) {
+      EXPECT_TRUE(at(c.popUp).activeInHierarchy());
+    } else {
+      EXPECT_EQ(engine->scenes().currentName(), c.leadsTo);
+    }
   }
 }
 
@@ -336,7 +348,9 @@ TEST_F(FamiliesAdRulesTest, TheBannerHidesUnderWhatCoversTheScreen) {
     EXPECT_FALSE(director().bannerView->isShown());
     EXPECT_TRUE(director().bannerHeldBack());
     // Before a full-screen ad its loading panel may be what the banner waits for first.
-    if (c.blocker != "a full-screen ad") EXPECT_TRUE(logged("AdDirector: banner waits: " + c.blocker));
+    if (c.blocker != "a full-screen ad") {
+      EXPECT_TRUE(logged("AdDirector: banner waits: " + c.blocker));
+    }
     if (c.blocker == "a full-screen ad") {
       seconds(0.6);
       net->closeShownAd();
