@@ -78,6 +78,8 @@ class AdDirector : public Component {
   static constexpr const char* kStageSelectionObject = "MainScript";
   /// The children's rules: default spell between two full-screen ads, in seconds.
   static constexpr float kInterstitialSpellDefault = 180;
+  /// The children's rules: seconds by which an offer of the maker's can be closed at the latest.
+  static constexpr int kFamiliesCloseWithin = 5;
   /// The content rating every request asks for under the children's rules.
   static constexpr const char* kFamiliesRating = "G";
   /// The picture a pop-up's screen-wide wall is drawn with: while one shows, so does a pop-up.
