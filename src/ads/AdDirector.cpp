@@ -6,8 +6,18 @@
 
 #include "ads/RemoteAds.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/components/BoxCollider.h"
+#include "platform/components/Button.h"
+#include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/ParentalGate.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIElement.h"
+#include "scenes/TreatmentController.h"
+#include "session/ParentsSettings.h"
+#include "session/Prefs.h"
 #include "platform/services/AnalyticsLog.h"
 #include "platform/services/GameConfig.h"
 #include "platform/services/LinkOpener.h"
@@ -28,6 +38,9 @@ AdDirector* AdDirector::Instance(Engine& engine) {
 void AdDirector::awake() {
   if (engine().singletons().claim(*this)) {
     applyConfiguredIds();
+    noteScene();
+    // The parents' rules act from the first scene of a run; this is the object every run starts with.
+    parents::ensureRules(engine());
     initializeAds();
     gameObject().markSurvivesSceneLoad();
   } else {
@@ -84,6 +97,10 @@ void AdDirector::applyConfiguredIds() {
   fill(gPInterstitialID, "ads.interstitialId");
   fill(gPCrossPromoID, "ads.crossPromoId");
   fill(gPRewardedID, "ads.rewardedId");
+  families = config->getBool("ads.families", families);
+  const double spell = config->getDouble("ads.interstitialSpell", interstitialSpell);
+  if (std::isfinite(spell) && spell >= 0 && spell <= 24 * 3600) interstitialSpell = static_cast<float>(spell);
+  else log("AdDirector: ads.interstitialSpell must be 0 to 86400 seconds; " + std::to_string(interstitialSpell) + " kept");
 }
 
 void AdDirector::initializeAds() {
@@ -129,7 +146,9 @@ void AdDirector::initializeAds() {
 
 AdRequest AdDirector::createAdRequest() const {
   AdRequest::Builder builder;
+  // Test devices are the makers' own phones, not the player's: they stay under the children's rules.
   builder.addTestDevice(std::string(AdRequest::kSimulatorDevice));
+  if (families) builder.tagForChildDirectedTreatment(true).setMaxAdContentRating(kFamiliesRating).setNonPersonalized(true);
   if (isTestAds) {
     if (const GameConfig* config = engine().services().config)
       for (std::string& id : config->getStringList("ads.testDevices")) builder.addTestDevice(std::move(id));
@@ -180,7 +199,8 @@ void AdDirector::RequestBanner() {
   if (!net) return;
   // A banner replaced here must not keep answering into this component.
   dropBanner();
-  bannerView = net->createBanner(gPBannerID, static_cast<AdSize>(admobBannerType), bannerPosition);
+  bannerView = net->createBanner(gPBannerID, static_cast<AdSize>(admobBannerType), bannerPositionInUse());
+  bannerHeld_ = false;
   const Ref<AdDirector> self(this);
   AdBannerView& b = *bannerView;
   b.onAdLoaded += [self] {
@@ -209,7 +229,7 @@ void AdDirector::ShowBanner() {
     return;
   }
   logIf("BannerShown BannerShown");
-  bannerView->show();
+  if (!bannerHeld_) bannerView->show();  // a held banner comes back once the screen is clear
   if (isLog) LogEvent("BannerShown");
 }
 
@@ -291,7 +311,7 @@ void AdDirector::HandleAdLoaded() {
 }
 
 void AdDirector::HandleAdOpened() {
-  if (bannerView) bannerView->setPosition(bannerPosition);
+  if (bannerView) bannerView->setPosition(bannerPositionInUse());
   logIf("HandleAdOpened event received");
 }
 
@@ -372,6 +392,11 @@ bool AdDirector::canShowPlacement(int adType) const {
 }
 
 bool AdDirector::requestPlacement(int adType, std::string sceneNum) {
+  if (const std::string why = familiesHoldBack(); !why.empty()) {
+    log("AdDirector: placement " + sceneNum + " skipped: " + why);
+    return false;
+  }
+  if (families) lastFullScreen_ = clock();  // taken now, so a second request in the wait is held too
   pendingAdType_ = adType;
   startCoroutine("showAd");
   LogEvent("AdRequested_Scene_" + sceneNum);
@@ -383,6 +408,7 @@ bool AdDirector::requestPlacement(int adType, std::string sceneNum) {
 Routine AdDirector::showAd() {
   // Read before the first wait: the next placement may hand over another type.
   const int adType = pendingAdType_;
+  const double spellBefore = lastFullScreen_;
   if (RemoteAds* r = remoteAds("ShowLoading")) r->ShowLoading();
   co_await WaitSeconds{1.0f};
   if (isHideAds) co_return;
@@ -408,6 +434,11 @@ Routine AdDirector::showAd() {
     }
     RequestCrossPromo();
   }
+  // Nothing on screen after all: the spell has not begun.
+  const AdNetwork* net = engine().services().ads;
+  const RemoteAds* r = RemoteAds::Instance(engine());
+  const bool shown = (net && net->hasShownAd()) || (EnableCustomCP && r && r->isCpOn);
+  if (families && !shown) lastFullScreen_ = spellBefore;
 }
 
 void AdDirector::HandleInterstitialLoaded() { logIf("HandleInterstitialLoaded event received."); }
@@ -427,6 +458,112 @@ void AdDirector::HandleInterstitialLeftApplication() {
   logIf("HandleInterstitialLeftApplication event received");
   LogEvent("AdClicked_Scene_" + sceneNumber);
   LogEvent("AdClicked");
+}
+
+// --- the children's rules ---------------------------------------------------------------------
+
+double AdDirector::clock() const { return static_cast<double>(engine().frame()) * Engine::kStep; }
+
+int AdDirector::bannerPositionInUse() const { return families ? AdPosition::Bottom : bannerPosition; }
+
+void AdDirector::noteScene() {
+  const SceneManager& scenes = engine().scenes();
+  if (scenes.currentName() == seenScene_ && scenes.currentIndex() == seenIndex_) return;
+  const int level = prefs::getInt(engine(), prefs::kLevelAchieved);
+  // A treatment ends with its level award, which leads on to a later scene; the back button
+  // leads to an earlier one and awards nothing.
+  if (seenTreatment_ && !seenScene_.empty() && (scenes.currentIndex() > seenIndex_ || level > seenLevel_))
+    ++treatmentsFinished_;
+  seenScene_ = scenes.currentName();
+  seenIndex_ = scenes.currentIndex();
+  seenLevel_ = level;
+  seenTreatment_ = engine().findObjectOfType<TreatmentController>() != nullptr;
+}
+
+std::string AdDirector::familiesHoldBack() {
+  if (!families) return {};
+  noteScene();
+  if (treatmentsFinished_ == 0) return "no treatment finished yet in this run";
+  if (seenTreatment_) return "a treatment is under way";
+  if (lastFullScreen_ >= 0 && clock() + 1e-9 < lastFullScreen_ + interstitialSpell) {
+    std::ostringstream text;
+    text << "the last full-screen ad was " << std::llround(clock() - lastFullScreen_) << " s ago (one in "
+         << interstitialSpell << " s)";
+    return text.str();
+  }
+  return {};
+}
+
+namespace {
+
+bool overlaps(const float a[4], float x0, float y0, float x1, float y1) {
+  return a[0] < x1 && x0 < a[2] && a[1] < y1 && y0 < a[3];
+}
+
+}  // namespace
+
+std::string AdDirector::bannerBlocker() const {
+  Engine& e = engine();
+  const AdNetwork* net = e.services().ads;
+  if (net && net->hasShownAd()) return "a full-screen ad";
+  if (ParentalGate::open(e)) return "the grown-up check";
+  if (const RemoteAds* r = RemoteAds::Instance(e)) {
+    if (const GameObject* offer = r->MyCPImage.get(); offer && offer->activeInHierarchy())
+      for (int i = 0; i < offer->childCount(); ++i)
+        if (offer->child(i).activeInHierarchy()) return "an offer";
+  }
+  float strip[4] = {0, 0, 0, 0};
+  if (net && bannerView) net->bannerWorldRect(*bannerView, strip);
+  std::string found;
+  e.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return true;
+    const auto* box = o.getComponent<BoxCollider>();
+    const bool touchable = box && box->enabled();
+    if (const auto* s = o.getComponent<SpriteRenderer>();
+        touchable && s && s->enabled() && s->sprite == kPopUpWallSprite) {
+      found = "a pop-up";
+      return false;
+    }
+    if (!bannerView) return true;
+    if (const auto* b = o.getComponent<Button>(); touchable && b && b->enabled()) {
+      const Rect w = box->worldBounds();
+      if (overlaps(strip, w.min().x, w.min().y, w.max().x, w.max().y)) {
+        found = "the button \"" + o.name() + "\" under its strip";
+        return false;
+      }
+    }
+    if (const auto* ui = o.getComponent<UIButton>(); ui && ui->enabled() && ui->interactable) {
+      if (const auto* el = o.getComponent<UIElement>()) {
+        const Rect r = el->worldRect();
+        if (overlaps(strip, r.min().x, r.min().y, r.max().x, r.max().y)) {
+          found = "the button \"" + o.name() + "\" under its strip";
+          return false;
+        }
+      }
+    }
+    return true;
+  });
+  return found;
+}
+
+void AdDirector::placeBannerByRules() {
+  if (!bannerView || bannerView->destroyed()) return;
+  const std::string blocker = bannerBlocker();
+  if (!blocker.empty() && bannerView->isShown()) {
+    log("AdDirector: banner waits: " + blocker);
+    bannerHeld_ = true;
+    bannerView->hide();
+  } else if (blocker.empty() && bannerHeld_) {
+    log("AdDirector: banner back");
+    bannerHeld_ = false;
+    bannerView->show();
+  }
+}
+
+void AdDirector::update() {
+  if (!families) return;
+  noteScene();
+  placeBannerByRules();
 }
 
 // --- rewarded video -------------------------------------------------------------------------------
@@ -574,6 +711,8 @@ void AdDirector::bind(Binder<AdDirector>& b) {
   b.field("isCPShow", &AdDirector::isCPShow);
   b.field("sceneNumber", &AdDirector::sceneNumber);
   b.field("isBannerShowed", &AdDirector::isBannerShowed);
+  b.field("families", &AdDirector::families);
+  b.field("interstitialSpell", &AdDirector::interstitialSpell);
 
   b.method("ShowBanner", &AdDirector::ShowBanner);
   b.method("HideBanner", &AdDirector::HideBanner);

@@ -76,6 +76,14 @@ class AdDirector : public Component {
   static constexpr double kBannerRetryLongest = 60;
   /// The object of the surgery-selection screen that grants the video's reward.
   static constexpr const char* kStageSelectionObject = "MainScript";
+  /// The children's rules: default spell between two full-screen ads, in seconds.
+  static constexpr float kInterstitialSpellDefault = 180;
+  /// The children's rules: seconds by which an offer of the maker's can be closed at the latest.
+  static constexpr int kFamiliesCloseWithin = 5;
+  /// The content rating every request asks for under the children's rules.
+  static constexpr const char* kFamiliesRating = "G";
+  /// The picture a pop-up's screen-wide wall is drawn with: while one shows, so does a pop-up.
+  static constexpr const char* kPopUpWallSprite = "dim_wall";
 
   std::shared_ptr<AdBannerView> bannerView;           // current network banner, or none
   std::shared_ptr<AdInterstitial> interstitial;       // unit gPInterstitialID
@@ -112,6 +120,11 @@ class AdDirector : public Component {
   bool isCPShow = false;
   std::string sceneNumber;  // placement label of the latest interstitial request
   bool isBannerShowed = false;
+  // The children's rules (settings "ads.families", "ads.interstitialSpell"): requests marked
+  // child-directed and rated G, at most one full-screen ad a spell and none before the first
+  // treatment or during one, the banner only at the bottom and only where it covers nothing.
+  bool families = true;
+  float interstitialSpell = kInterstitialSpellDefault;
 
   /// The registered instance of this engine. When none is registered, the first active
   /// AdDirector of the loaded scenes is registered (and kept across scene loads); nullptr
@@ -208,7 +221,18 @@ class AdDirector : public Component {
   void HandleRewardBasedVideoClosed();
   void HandleRewardBasedVideoLeftApplication();
 
+  /// Why the children's rules hold a full-screen placement back now; empty when they let it
+  /// run (or are off).
+  std::string familiesHoldBack();
+  /// Treatments finished in this run, as the children's rules count them.
+  int treatmentsFinished() const { return treatmentsFinished_; }
+  /// The banner position in use: the bottom under the children's rules, else bannerPosition.
+  int bannerPositionInUse() const;
+  /// The banner is hidden because something it must not share the screen with shows.
+  bool bannerHeldBack() const { return bannerHeld_; }
+
   void awake() override;
+  void update() override;
 
   static void bind(Binder<AdDirector>& b);
 
@@ -233,6 +257,24 @@ class AdDirector : public Component {
 
   // The banner back-off: asks again at `dueFrame` unless a banner came or is not wanted.
   Routine retryBanner(uint64_t dueFrame);
+
+  // The children's rules' view of the run: which scene it last saw, whether that one is a
+  // treatment, and the stored level then, so that leaving a treatment forward or with a
+  // higher level counts as finishing it.
+  void noteScene();
+  double clock() const;  // unscaled game time, the network's clock
+  // What the banner must not share the screen with: a full-screen ad or offer, a pop-up,
+  // the grown-up check, or a button under its strip.
+  std::string bannerBlocker() const;
+  void placeBannerByRules();
+
+  std::string seenScene_;
+  int seenIndex_ = -1;
+  bool seenTreatment_ = false;
+  int seenLevel_ = 0;
+  int treatmentsFinished_ = 0;
+  double lastFullScreen_ = -1;  // when the latest full-screen ad was let through; < 0: never
+  bool bannerHeld_ = false;
 
   int pendingAdType_ = 0;  // the ad type handed to the next showAd
   double bannerRetryDelay_ = kBannerRetryFirst;

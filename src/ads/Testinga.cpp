@@ -1,6 +1,7 @@
 #include "ads/Testinga.h"
 
 #include "ads/AdDirector.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/MediationTestSuite.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
@@ -24,7 +25,7 @@ void Testinga::start() {
 }
 
 void Testinga::update() {
-  if (!engine().input().backPressed()) return;
+  if (!engine().input().backPressed() || backKeyTakenByAd(engine())) return;
   if (GameObject* open = engine().find(MediationTestSuite::kObjectName))
     if (auto* suite = open->getComponent<MediationTestSuite>()) {
       suite->CloseSuite();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdDirector.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/components/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerInput.h"
@@ -11,12 +12,20 @@
 #include "platform/services/LinkOpener.h"
 #include "platform/ui/ParentalGate.h"
 #include "session/DontDestoryObject.h"
+#include "platform/components/BoxCollider.h"
+#include "platform/components/Button.h"
+#include "platform/components/SpriteRenderer.h"
 #include "session/GameManager.h"
+#include "session/ParentsCorner.h"
+#include "session/ParentsSettings.h"
+#include "session/PlayTimeLimit.h"
 #include "session/SceneStart.h"
 
 namespace sw {
 
 namespace {
+
+constexpr const char* kParentsButton = "ParentsButton";
 
 AdDirector& adDirector(const Component& caller) {
   AdDirector* ads = AdDirector::Instance(caller.engine());
@@ -44,6 +53,8 @@ ObjectRef kiteMenuChild(const Component& caller, int index) {
 
 void MainMenu::start() {
   scene_start::logSceneName(*this);
+  parents::ensureRules(engine());
+  addParentsButton();
   adDirector(*this).ShowCustomMoreFun();
   GameManager& gm = GameManager::Instance(engine());
   // The first menu of a run asks for no interstitial; every later one does.
@@ -68,7 +79,9 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
-  if (!engine().input().backPressed()) return;
+  if (!engine().input().backPressed() || backKeyTakenByAd(engine())) return;
+  // The grown-up check and the rest screen take the key themselves; nothing opens under them.
+  if (ParentalGate::open(engine()) || PlayTimeLimit::resting(engine())) return;
   if (exitMenu->activeSelf() || acheivementPopUp->activeSelf() || ProfilePopUp->activeSelf()) {
     // An open profile or ranking pop-up stays open: the key only keeps the exit pop-up off it.
     engine().setTimeScale(1);
@@ -152,6 +165,31 @@ void MainMenu::MusicOff() {
   GameManager::Instance(engine()).Mute = false;
 }
 
+void MainMenu::addParentsButton() {
+  Engine& e = engine();
+  if (e.find(kParentsButton)) return;
+  GameObject& o = e.createObject(kParentsButton);
+  // Small, at the left edge just under the top bar: clear of the bar's own buttons, of the
+  // child's buttons and of the banner strip at the bottom.
+  o.setPosition({-7.35f, 2.55f, 0});
+  o.setLocalScale({0.55f, 0.55f, 1});
+  auto& s = e.addComponent<SpriteRenderer>(o);
+  s.sprite = "btn_parents";
+  s.sortingOrder = 40;
+  e.addComponent<BoxCollider>(o).size = {1.6f, 1.6f, 1};
+  auto& b = e.addComponent<Button>(o);
+  b.clickSound.name = "click";
+  b.onClick = {CallAction{gameObject().ref(), "OpenParentsCorner", {}}};
+}
+
+void MainMenu::OpenParentsCorner() {
+  scene_start::logEvent(*this, "ParentsCorner_Clicked");
+  const Ref<MainMenu> self(this);
+  ParentalGate::askThen(engine(), "the parents' corner", [self] {
+    if (MainMenu* m = self.get()) m->engine().scenes().loadScene(ParentsCorner::kSceneName);
+  });
+}
+
 void MainMenu::bind(Binder<MainMenu>& b) {
   b.field("exitMenu", &MainMenu::exitMenu);
   b.field("RatePopup", &MainMenu::RatePopup);
@@ -170,6 +208,7 @@ void MainMenu::bind(Binder<MainMenu>& b) {
   b.method("DontRate", &MainMenu::DontRate);
   b.method("MusicOn", &MainMenu::MusicOn);
   b.method("MusicOff", &MainMenu::MusicOff);
+  b.method("OpenParentsCorner", &MainMenu::OpenParentsCorner);
 }
 
 SW_REGISTER_COMPONENT(MainMenu);

@@ -35,11 +35,15 @@ class MainMenu : public Component {
   void DontRate();
   void MusicOn();
   void MusicOff();
+  /// The small parents' button: the grown-up check, then the parents' corner.
+  void OpenParentsCorner();
 
   static void bind(Binder<MainMenu>& b);
 
  private:
   void openLink(const std::string& link, const char* what);
+  // The parents' button, made here so that every menu has it whatever its scene file holds.
+  void addParentsButton();
 };
 
 }  // namespace sw

@@ -83,6 +83,7 @@ class AdDirectorNetworkTest : public GameFixture {
       a.gPInterstitialID = "unit-inter";
       a.gPCrossPromoID = "unit-cp";
       a.gPRewardedID = "unit-video";
+      a.families = false;  // the game's own placement rules; the children's rules have their own tests
       if (configure) configure(a);
     });
   }

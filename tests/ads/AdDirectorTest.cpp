@@ -205,8 +205,9 @@ TEST_F(AdDirectorTest, DefaultsOfANewComponent) {
   std::vector<std::string> names;
   for (const auto& f : a.classInfo().fields) names.push_back(f.name);
   EXPECT_EQ(names.front(), "isHideAds");
-  EXPECT_EQ(names.back(), "isBannerShowed");
-  EXPECT_EQ(names.size(), 33u);
+  EXPECT_EQ(names.back(), "interstitialSpell");
+  EXPECT_EQ(names.size(), 35u);
+  EXPECT_EQ(a.interstitialSpell, AdDirector::kInterstitialSpellDefault);
 }
 
 TEST_F(AdDirectorTest, MoreGamesLinkByAccount) {

@@ -13,6 +13,8 @@
 
 #include "../support/EngineWorld.h"
 #include "platform/ads/AdScriptCommands.h"
+#include "platform/ads/MediationTestSuite.h"
+#include "platform/ui/ParentalGate.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/components/TextMesh.h"
@@ -364,6 +366,79 @@ TEST_F(AdNetworkTest, ScriptCommandsSteerTheNetworkAndPlayThePerson) {
   std::vector<std::string> got;
   for (const auto& e : events) got.push_back(e.substr(0, e.find('@')));
   EXPECT_EQ(got, (std::vector<std::string>{"i.loaded", "i.opening", "i.left", "i.closed"}));
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+// A child-directed ad: taps in its first half second are ignored, its click waits for the
+// grown-up check, and the back key closes the check first, then the ad.
+TEST_F(AdNetworkTest, AChildDirectedAdHoldsBackEarlyTapsAndLeavesOnlyThroughTheCheck) {
+  struct Case {
+    const char* name;
+    bool childDirected;
+    int waitSteps;      // after the ad appeared
+    bool leftAtOnce;    // leavingApplication without the check
+    bool gateAsked;
+  };
+  const Case cases[] = {
+      {"plain ad, tap at once", false, 1, true, false},
+      {"child ad, tap at once", true, 1, false, false},
+      {"child ad, tap after 0.5 s", true, 31, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ad = net.createInterstitial("unit-" + std::string(c.name));
+    listen(*ad, "i");
+    ad->loadAd(AdRequest::Builder().tagForChildDirectedTreatment(c.childDirected).setMaxAdContentRating("G").build());
+    steps(70);
+    ad->show();
+    steps(c.waitSteps);
+    events.clear();
+    EXPECT_TRUE(net.clickShownAd());
+    steps(2);
+    EXPECT_EQ(events.size() == 1 && events[0].starts_with("i.left"), c.leftAtOnce);
+    EXPECT_EQ(ParentalGate::open(engine) != nullptr, c.gateAsked);
+    if (c.gateAsked) {
+      ParentalGate& gate = *ParentalGate::open(engine);
+      for (char d : std::to_string(gate.answer())) gate.Digit(engine.find(std::string("GateKey") + d)->ref());
+      gate.Confirm();
+      steps(2);
+      EXPECT_EQ(events, (std::vector<std::string>{"i.left@" + std::to_string(engine.frame() - 1)}))
+          << "the grown-up's answer lets the click through";
+    }
+    // The back key: a check over the ad goes first, then the ad itself.
+    EXPECT_TRUE(net.clickShownAd());
+    const bool checkOpen = ParentalGate::open(engine) != nullptr;
+    steps(1);
+    EXPECT_TRUE(net.takeBackKey());
+    steps(1);
+    if (checkOpen) {
+      EXPECT_EQ(ParentalGate::open(engine), nullptr);
+      EXPECT_TRUE(net.hasShownAd());
+      steps(1);
+      EXPECT_TRUE(net.takeBackKey());
+      steps(1);
+    }
+    EXPECT_FALSE(net.hasShownAd());
+    steps(1);
+    EXPECT_FALSE(net.takeBackKey()) << "with no ad on screen the key is the game's";
+  }
+}
+
+TEST_F(AdNetworkTest, RequestMarksAreRecordedAndOnlyKnownRatingsKept) {
+  auto ad = net.createInterstitial("unit-marks");
+  ad->loadAd(AdRequest::Builder().tagForChildDirectedTreatment(true).setMaxAdContentRating("G").setNonPersonalized(true).build());
+  const auto units = net.units();
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_TRUE(units[0].childDirected);
+  EXPECT_TRUE(units[0].nonPersonalized);
+  EXPECT_EQ(units[0].maxAdContentRating, "G");
+  EXPECT_NE(MediationTestSuite::describe(units[0]).find("[child-directed, rated G, not personalised]"), std::string::npos);
+  EXPECT_EQ(AdRequest::Builder().setMaxAdContentRating("X18").build().maxAdContentRating(), "");
 }
 
 }  // namespace

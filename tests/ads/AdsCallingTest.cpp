@@ -40,6 +40,7 @@ class AdsCallingTest : public testing::EngineWorld {
     director = &add<AdDirector>(object("AdManager"), [](AdDirector& d) {
       d.gPBannerID = "unit-banner";
       d.gPInterstitialID = "unit-inter";
+      d.families = false;  // the game's own placements, without the children's rules
       d.gPCrossPromoID = "unit-cp";
       d.gPRewardedID = "unit-video";
       d.showBannerOnStart = false;

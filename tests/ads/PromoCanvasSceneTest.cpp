@@ -271,6 +271,7 @@ TEST(PromoCanvasSceneTest, SamplePromotionShowsOnTheMainMenuInBothOrientations) 
       *it = replaceAll(it->get<std::string>(), kSampleHost, server.url("/"));
     }
     settings["links"]["storeDetails"] = kStore + "{package}";
+    settings["ads"]["families"] = false;  // the offer shows on the menu without the children's rules
     Game g(settings.dump(), c.portrait);
     ASSERT_TRUE(g.booted()) << g.error();
     RemoteAds& r = *RemoteAds::Instance(g.engine());

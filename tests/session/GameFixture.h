@@ -41,7 +41,7 @@ inline constexpr const char* kTestSettings = R"({
       "PIPPINWOOD": "https://store.example.org/search?q=pub:Pippinwood"
     }
   },
-  "ads": {"interstitialId": "unit-inter", "crossPromoId": "unit-cp"}
+  "ads": {"interstitialId": "unit-inter", "crossPromoId": "unit-cp", "families": false}
 })";
 
 class GameFixture : public ::testing::Test {

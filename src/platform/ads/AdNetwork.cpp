@@ -10,6 +10,7 @@
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/TextMesh.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/ParentalGate.h"
 
 namespace sw {
 
@@ -141,11 +142,45 @@ AdRequest::Builder& AdRequest::Builder::addTestDevice(std::string id) {
   return *this;
 }
 
+bool AdRequest::isContentRating(std::string_view rating) {
+  return rating == "G" || rating == "PG" || rating == "T" || rating == "MA";
+}
+
+AdRequest::Builder& AdRequest::Builder::tagForChildDirectedTreatment(bool on) {
+  childDirected_ = on;
+  return *this;
+}
+
+AdRequest::Builder& AdRequest::Builder::setMaxAdContentRating(std::string rating) {
+  rating_ = isContentRating(rating) ? std::move(rating) : std::string();
+  return *this;
+}
+
+AdRequest::Builder& AdRequest::Builder::setNonPersonalized(bool on) {
+  nonPersonalized_ = on;
+  return *this;
+}
+
 AdRequest AdRequest::Builder::build() const {
   AdRequest r;
   r.testDevices_ = devices_;
+  r.childDirected_ = childDirected_;
+  r.nonPersonalized_ = nonPersonalized_;
+  r.rating_ = rating_;
   return r;
 }
+
+namespace {
+// A load's trace line: the test devices, and the request's marks when it has any, so a
+// request without them reads as it always did.
+ordered_json requestFields(const AdRequest& request) {
+  ordered_json f{{"testDevices", request.testDevices()}};
+  if (request.childDirected()) f["childDirected"] = true;
+  if (!request.maxAdContentRating().empty()) f["maxAdContentRating"] = request.maxAdContentRating();
+  if (request.nonPersonalized()) f["nonPersonalized"] = true;
+  return f;
+}
+}  // namespace
 
 // --- ad objects ------------------------------------------------------------------------------
 
@@ -161,7 +196,7 @@ void AdBannerView::loadAd(const AdRequest& request) {
     network_->trace("banner.load", this, {{"ignored", "destroyed"}});
     return;
   }
-  network_->trace("banner.load", this, {{"testDevices", request.testDevices()}});
+  network_->trace("banner.load", this, requestFields(request));
   network_->startLoad(*this, request);
 }
 
@@ -229,7 +264,7 @@ void AdInterstitial::loadAd(const AdRequest& request) {
     network_->trace("interstitial.load", this, {{"ignored", "destroyed"}});
     return;
   }
-  network_->trace("interstitial.load", this, {{"testDevices", request.testDevices()}});
+  network_->trace("interstitial.load", this, requestFields(request));
   network_->startLoad(*this, request);
 }
 
@@ -261,7 +296,7 @@ AdRewardedVideo::AdRewardedVideo(AdNetwork& network, int id) : AdObject(network,
 void AdRewardedVideo::loadAd(const AdRequest& request, std::string adUnitId) {
   if (!network_) return;
   unit_ = std::move(adUnitId);
-  network_->trace("rewarded.load", this, {{"testDevices", request.testDevices()}});
+  network_->trace("rewarded.load", this, requestFields(request));
   network_->startLoad(*this, request);
 }
 
@@ -403,12 +438,14 @@ std::shared_ptr<AdRewardedVideo> AdNetwork::rewardedVideo() {
 }
 
 void AdNetwork::startLoad(AdObject& ad, const AdRequest& request) {
-  static uint64_t tickets = 0;
   ad.loading_ = true;
   ad.loaded_ = false;
   ad.testAd_ = !request.testDevices().empty();
+  ad.childDirected_ = request.childDirected();
+  ad.nonPersonalized_ = request.nonPersonalized();
+  ad.rating_ = request.maxAdContentRating();
   ad.lastError_.clear();
-  ad.loadTicket_ = ++tickets;
+  ad.loadTicket_ = ++tickets_;
   loads_.push_back({ad.weak_from_this(), ad.loadTicket_, now() + settings(ad.kind()).delay});
   if (ad.kind() == AdKind::Banner) bannerChanged(static_cast<AdBannerView&>(ad));
 }
@@ -490,6 +527,7 @@ void AdNetwork::showFullScreen(AdObject& ad) {
   trace(kind + ".show", &ad);
   ad.loaded_ = false;  // a full-screen ad is shown once
   shown_ = ad.shared_from_this();
+  shownAt_ = now();
   makeOverlay(ad);
   queueEvent(ad, kind + ".opening", [this, kind](AdObject& a) { fire(engine_, kind + ".opening", a.onAdOpening); });
   if (ad.kind() == AdKind::Rewarded) {
@@ -511,9 +549,16 @@ void AdNetwork::advanceVideo() {
       {{"type", reward.type}, {"amount", reward.amount}});
 }
 
+bool AdNetwork::tooSoon(const AdObject& ad, const char* what) {
+  if (!ad.childDirected_ || now() + 1e-9 >= shownAt_ + kChildTapGuard) return false;
+  trace(what, &ad, {{"ignored", "too soon after the ad appeared"}});
+  return true;
+}
+
 bool AdNetwork::closeShownAd() {
   if (!shown_) return false;
   AdObject& ad = *shown_;
+  if (tooSoon(ad, "user.close")) return true;
   const std::string kind = adKindName(ad.kind());
   trace("user.close", &ad);
   queueEvent(ad, kind + ".closed", [this, kind](AdObject& a) { fire(engine_, kind + ".closed", a.onAdClosed); });
@@ -521,13 +566,42 @@ bool AdNetwork::closeShownAd() {
   return true;
 }
 
+void AdNetwork::leaveThroughGate(AdObject& ad, std::function<void(AdObject&)> leave) {
+  if (!ad.childDirected_) {
+    leave(ad);
+    return;
+  }
+  if (gate_.get()) return;  // one check at a time; the open one decides
+  // Nothing leaves the game for a child's tap: a grown-up answers first. The ad is held
+  // weakly, so a check answered after the ad went away opens nothing.
+  std::weak_ptr<AdObject> weak = ad.shared_from_this();
+  std::weak_ptr<bool> alive = alive_;
+  const bool fullScreen = ad.kind() != AdKind::Banner;
+  ParentalGate& gate = ParentalGate::askThen(
+      engine_, std::string("leaving for the advertiser (") + adKindName(ad.kind()) + ")",
+      [this, weak, alive, leave = std::move(leave), fullScreen] {
+        if (alive.expired()) return;
+        gate_ = {};
+        auto a = weak.lock();
+        if (!a || a->destroyed_ || (fullScreen && shown_ != a)) return;
+        trace("user.passedCheck", a.get());
+        leave(*a);
+      },
+      fullScreen);
+  gate_ = gate.gameObject().ref();
+  trace("user.askedCheck", &ad);
+}
+
 bool AdNetwork::clickShownAd() {
   if (!shown_) return false;
   AdObject& ad = *shown_;
-  const std::string kind = adKindName(ad.kind());
+  if (tooSoon(ad, "user.click")) return true;
   trace("user.click", &ad);
-  queueEvent(ad, kind + ".leavingApplication",
-             [this, kind](AdObject& a) { fire(engine_, kind + ".leavingApplication", a.onAdLeavingApplication); });
+  leaveThroughGate(ad, [this](AdObject& a) {
+    const std::string kind = adKindName(a.kind());
+    queueEvent(a, kind + ".leavingApplication",
+               [this, kind](AdObject& x) { fire(engine_, kind + ".leavingApplication", x.onAdLeavingApplication); });
+  });
   return true;
 }
 
@@ -536,16 +610,46 @@ bool AdNetwork::clickBanner() {
     auto ad = w.lock();
     if (!ad || ad->kind() != AdKind::Banner || !static_cast<AdBannerView&>(*ad).visibleOnScreen()) continue;
     trace("user.click", ad.get());
-    queueEvent(*ad, "banner.opening", [this](AdObject& a) { fire(engine_, "banner.opening", a.onAdOpening); });
-    queueEvent(*ad, "banner.leavingApplication",
-               [this](AdObject& a) { fire(engine_, "banner.leavingApplication", a.onAdLeavingApplication); });
-    queueEvent(*ad, "banner.closed", [this](AdObject& a) { fire(engine_, "banner.closed", a.onAdClosed); });
+    leaveThroughGate(*ad, [this](AdObject& a) {
+      queueEvent(a, "banner.opening", [this](AdObject& x) { fire(engine_, "banner.opening", x.onAdOpening); });
+      queueEvent(a, "banner.leavingApplication",
+                 [this](AdObject& x) { fire(engine_, "banner.leavingApplication", x.onAdLeavingApplication); });
+      queueEvent(a, "banner.closed", [this](AdObject& x) { fire(engine_, "banner.closed", x.onAdClosed); });
+    });
     return true;
   }
   return false;
 }
 
+bool backKeyTakenByAd(Engine& engine) {
+  AdNetwork* net = engine.services().ads;
+  return net && net->takeBackKey();
+}
+
+bool AdNetwork::takeBackKey() {
+  if (backFrame_ == engine_.frame()) return backTaken_;
+  backFrame_ = engine_.frame();
+  backTaken_ = static_cast<bool>(shown_);
+  if (!shown_) return false;
+  if (GameObject* g = gate_.get()) {
+    trace("user.back", shown_.get(), {{"closes", "check"}});
+    if (auto* gate = g->getComponent<ParentalGate>()) gate->Cancel();
+    else engine_.destroy(*g);
+    gate_ = {};
+    return true;
+  }
+  // The key is not a tap, so the guard against stray touches does not hold it back.
+  AdObject& ad = *shown_;
+  const std::string kind = adKindName(ad.kind());
+  trace("user.back", &ad, {{"closes", "ad"}});
+  queueEvent(ad, kind + ".closed", [this, kind](AdObject& a) { fire(engine_, kind + ".closed", a.onAdClosed); });
+  finishShow();
+  return true;
+}
+
 void AdNetwork::finishShow() {
+  if (GameObject* g = gate_.get()) engine_.destroy(*g);  // the ad it guarded is gone
+  gate_ = {};
   if (GameObject* o = overlay_.get()) engine_.destroy(*o);
   overlay_ = {};
   shown_.reset();
@@ -663,6 +767,31 @@ void AdNetwork::dropBannerView(AdBannerView& banner) {
   banner.view_ = {};
 }
 
+namespace {
+void bannerCornerDp(const AdBannerView& b, float sw, float sh, float w, float h, float& x, float& y) {
+  if (b.positionCode() < 0) {
+    x = static_cast<float>(b.x());
+    y = static_cast<float>(b.y());
+  } else {
+    placeByCode(b.positionCode(), sw, sh, w, h, x, y);
+  }
+}
+}  // namespace
+
+void AdNetwork::bannerWorldRect(const AdBannerView& b, float rect[4]) const {
+  Engine& e = engine_;
+  float sw, sh, w, h, x, y;
+  screenDp(e, sw, sh);
+  bannerSizeDp(b.size(), sw, sh, w, h);
+  bannerCornerDp(b, sw, sh, w, h, x, y);
+  const View v = cameraView(e);
+  const float k = v.h / sh;
+  rect[0] = v.centre.x - v.w / 2 + x * k;
+  rect[2] = rect[0] + w * k;
+  rect[3] = v.centre.y + v.h / 2 - y * k;
+  rect[1] = rect[3] - h * k;
+}
+
 void AdNetwork::placeBanners() {
   float sw, sh;
   screenDp(engine_, sw, sh);
@@ -697,12 +826,7 @@ void AdNetwork::placeBanners() {
     }
     float w, h, x, y;
     bannerSizeDp(b.size(), sw, sh, w, h);
-    if (b.positionCode() < 0) {
-      x = static_cast<float>(b.x());
-      y = static_cast<float>(b.y());
-    } else {
-      placeByCode(b.positionCode(), sw, sh, w, h, x, y);
-    }
+    bannerCornerDp(b, sw, sh, w, h, x, y);
     const float k = v.h / sh;  // world units per dp
     const Vec3 centre{v.centre.x - v.w / 2 + (x + w / 2) * k, v.centre.y + v.h / 2 - (y + h / 2) * k,
                       v.centre.z + kBannerDepth};
@@ -743,6 +867,9 @@ ordered_json AdNetwork::state() const {
     if (!ad) continue;
     ordered_json a{{"ad", ad->id()}, {"kind", adKindName(ad->kind())}, {"unit", ad->adUnitId()},
                    {"loading", ad->loading_}, {"loaded", ad->loaded_}, {"destroyed", ad->destroyed_}};
+    if (ad->childDirected_) a["childDirected"] = true;
+    if (!ad->rating_.empty()) a["maxAdContentRating"] = ad->rating_;
+    if (ad->nonPersonalized_) a["nonPersonalized"] = true;
     if (ad->kind() == AdKind::Banner) {
       const auto& b = static_cast<const AdBannerView&>(*ad);
       a["shown"] = b.isShown();
@@ -771,6 +898,9 @@ std::vector<AdUnitStatus> AdNetwork::units() const {
     u.loaded = ad->loaded_ && !ad->destroyed_;
     u.destroyed = ad->destroyed_;
     u.lastError = ad->lastError_;
+    u.childDirected = ad->childDirected_;
+    u.nonPersonalized = ad->nonPersonalized_;
+    u.maxAdContentRating = ad->rating_;
     if (ad->kind() == AdKind::Banner) u.onScreen = static_cast<const AdBannerView&>(*ad).visibleOnScreen();
     else u.onScreen = shown_ == ad;
     out.push_back(std::move(u));

@@ -22,6 +22,7 @@
 //
 // One network per engine; it must be created after the engine. Its frame hook does nothing
 // once the network is gone.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,10 @@ namespace sw {
 
 class Engine;
 class AdNetwork;
+
+/// The back key of this step, when an ad on screen takes it (AdNetwork::takeBackKey); false
+/// without a network. Code that reads the back key asks this first.
+bool backKeyTakenByAd(Engine& engine);
 
 /// The kinds of ad, each with its own simulation settings.
 enum class AdKind { Banner, Interstitial, Rewarded };
@@ -59,25 +64,44 @@ inline constexpr int BottomRight = 5;
 inline constexpr int Center = 6;
 }  // namespace AdPosition
 
-/// A built ad request: the test devices it names.
+/// A built ad request: the test devices it names and how the ad must be chosen. There is
+/// deliberately no way to put anything about the player (a name, a device id) into one.
 class AdRequest {
  public:
   /// The simulator's own test device id.
   static constexpr std::string_view kSimulatorDevice = "SIMULATOR";
+  /// The content ratings a request may cap the ads at, mildest first.
+  static bool isContentRating(std::string_view rating);
 
   class Builder {
    public:
     Builder& addTestDevice(std::string id);
+    /// The ad is for a child: the stores' child-directed treatment.
+    Builder& tagForChildDirectedTreatment(bool on);
+    /// The most mature ads the request accepts: "G", "PG", "T" or "MA"; anything else is
+    /// dropped (the network's own default then applies).
+    Builder& setMaxAdContentRating(std::string rating);
+    /// Ads not chosen from anything known about the person.
+    Builder& setNonPersonalized(bool on);
     AdRequest build() const;
 
    private:
     std::vector<std::string> devices_;
+    bool childDirected_ = false;
+    bool nonPersonalized_ = false;
+    std::string rating_;
   };
 
   const std::vector<std::string>& testDevices() const { return testDevices_; }
+  bool childDirected() const { return childDirected_; }
+  bool nonPersonalized() const { return nonPersonalized_; }
+  const std::string& maxAdContentRating() const { return rating_; }
 
  private:
   std::vector<std::string> testDevices_;
+  bool childDirected_ = false;
+  bool nonPersonalized_ = false;
+  std::string rating_;
 };
 
 /// A reward as the network reports it.
@@ -137,6 +161,9 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
   bool loaded_ = false;
   bool destroyed_ = false;
   bool testAd_ = false;  // the request named test devices
+  bool childDirected_ = false;  // as its latest request asked
+  bool nonPersonalized_ = false;
+  std::string rating_;
   uint64_t loadTicket_ = 0;
   std::string lastError_;  // the message of the latest failed load, until the next load
 };
@@ -210,6 +237,9 @@ struct AdUnitStatus {
   bool onScreen = false;   // the full-screen ad on screen, or a banner visible on it
   bool destroyed = false;
   std::string lastError;   // why its latest load failed; empty when it did not
+  bool childDirected = false;  // what its latest request asked for
+  bool nonPersonalized = false;
+  std::string maxAdContentRating;
 };
 
 class AdNetwork {
@@ -253,12 +283,23 @@ class AdNetwork {
   std::shared_ptr<AdRewardedVideo> rewardedVideo();
 
   // --- the person in front of the screen (window taps, the test script) -----------------
-  /// Closes the full-screen ad on screen; false when none is.
+  /// Seconds after a child-directed ad appears during which taps on it are ignored: a
+  /// child's hand already on the screen must not land in the ad.
+  static constexpr double kChildTapGuard = 0.5;
+
+  /// Closes the full-screen ad on screen; false when none is. A child-directed ad ignores
+  /// the tap in its first kChildTapGuard seconds (traced).
   bool closeShownAd();
-  /// Taps the full-screen ad on screen (leaves the application); false when none is.
+  /// Taps the full-screen ad on screen; false when none is. It leaves the application at
+  /// once, or, for a child-directed ad, only once a grown-up passes the check.
   bool clickShownAd();
-  /// Taps the banner on screen; false when no banner is visible.
+  /// Taps the banner on screen (the same rule); false when no banner is visible.
   bool clickBanner();
+  /// The back key while an ad is on screen: it closes the grown-up check over the ad, or
+  /// else the ad, and answers true; false (the key is the game's) when no ad is on screen.
+  /// Asked again in the same step it answers as it did the first time, so that every
+  /// reader of the key in that step agrees that the ad had it.
+  bool takeBackKey();
   bool hasShownAd() const { return static_cast<bool>(shown_); }
   /// The placeholder object of the ad on screen (null when none).
   ObjectRef overlay() const { return overlay_; }
@@ -266,6 +307,9 @@ class AdNetwork {
   nlohmann::ordered_json state() const;
   /// Every ad object the game still holds, in the order they were made.
   std::vector<AdUnitStatus> units() const;
+  /// Where `banner` stands or would stand on screen, in world units (x0, y0, x1, y1, the
+  /// bottom-left and top-right corners), whether it is shown or not.
+  void bannerWorldRect(const AdBannerView& banner, float rect[4]) const;
 
   /// The frame hook: answers due loads, advances the video, delivers queued events, keeps
   /// the placeholders over the camera. Called by the engine at the start of every step.
@@ -302,6 +346,10 @@ class AdNetwork {
   void placeOverlay();
   void placeBanners();
   void dropBannerView(AdBannerView& banner);
+  // A tap on a child-directed ad within its guard; traced as ignored.
+  bool tooSoon(const AdObject& ad, const char* what);
+  // Queues the leaving events of `ad` now or, for a child-directed ad, after the check.
+  void leaveThroughGate(AdObject& ad, std::function<void(AdObject&)> leave);
   void logLine(const std::string& text);
 
   Engine& engine_;
@@ -312,6 +360,7 @@ class AdNetwork {
   int nextId_ = 1;
   std::vector<std::weak_ptr<AdObject>> all_;  // every ad made, for state and lookups
   std::vector<PendingLoad> loads_;
+  uint64_t tickets_ = 0;  // numbers the loads, so a late answer for a replaced load is dropped
   std::shared_ptr<AdRewardedVideo> rewarded_;
 
   mutable std::mutex queueMutex_;
@@ -320,6 +369,10 @@ class AdNetwork {
   std::shared_ptr<AdObject> shown_;  // the full-screen ad on screen
   ObjectRef overlay_;
   double videoStarted_ = 0;
+  double shownAt_ = 0;  // when the ad on screen appeared
+  ObjectRef gate_;      // the grown-up check asked by a tap on an ad
+  uint64_t backFrame_ = UINT64_MAX;  // the step whose back key was asked about, and the answer
+  bool backTaken_ = false;
   bool rewardGiven_ = false;
 };
 

@@ -88,7 +88,14 @@ std::string MediationTestSuite::describe(const AdUnitStatus& u) {
   else if (u.loaded) state = "ready";
   else if (!u.lastError.empty()) state = "failed: " + u.lastError;
   else state = "not loaded";
-  return std::string(adKindName(u.kind)) + "  " + (u.unit.empty() ? "(no unit id)" : u.unit) + "  " + state;
+  std::string line = std::string(adKindName(u.kind)) + "  " + (u.unit.empty() ? "(no unit id)" : u.unit) + "  " + state;
+  // How the latest request was marked, so a tester sees that the children's rules reach it.
+  std::string marks;
+  if (u.childDirected) marks += "child-directed";
+  if (!u.maxAdContentRating.empty()) marks += (marks.empty() ? "" : ", ") + std::string("rated ") + u.maxAdContentRating;
+  if (u.nonPersonalized) marks += (marks.empty() ? "" : ", ") + std::string("not personalised");
+  if (!marks.empty()) line += "  [" + marks + "]";
+  return line;
 }
 
 std::vector<std::string> MediationTestSuite::rows() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/components/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ObjectPath.h"
@@ -27,6 +28,7 @@ void BackKeyButton::update() {
   BackKeyStep& step = e.services().state.get<BackKeyStep>();
   if (step.handled == e.frame()) return;
   step.handled = e.frame();  // the first of them to run this step chooses for all
+  if (backKeyTakenByAd(e)) return;  // the key closes the ad on screen, never what is behind it
 
   BackKeyButton* chosen = nullptr;
   e.forEachObject([&](GameObject& o) {

@@ -8,7 +8,8 @@
 //
 // One key press presses one button: of the enabled BackKeyButtons whose objects are active,
 // the one with the highest priority; on a tie, the last in scene order (drawn on top). The
-// press is the button's own click, sound included.
+// press is the button's own click, sound included. While an ad is on screen the key is the
+// ad's: it closes the ad and presses nothing.
 #include <string>
 
 #include "platform/core/Component.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/components/BackKeyButton.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
@@ -17,7 +18,10 @@ namespace sw {
 namespace {
 
 constexpr float kDepth = 0.8f;     // before the camera: in front of the scene, behind an ad (0.5)
-constexpr int kOrder = 30000;      // above the scene and the canvas, below the ad placeholders
+constexpr int kSceneOrder = 30000;  // above the scene and the canvas, below the ad placeholders
+constexpr float kOverAdsDepth = 0.4f;  // asked by a tap on an ad: in front of it
+constexpr int kOverAdsOrder = 32500;
+constexpr int kBackKeyPriority = 1000;  // the back key closes the gate before anything behind it
 constexpr float kPanelW = 7.0f, kPanelH = 5.0f;  // popup_frame
 constexpr Color kInk{0.29f, 0.17f, 0.23f, 1.0f};
 
@@ -75,22 +79,42 @@ void openGuardedLink(Engine& engine, const std::string& url) {
   ParentalGate::ask(engine, url);
 }
 
-ParentalGate& ParentalGate::ask(Engine& engine, const std::string& url) {
-  if (GameObject* open = engine.find(kObjectName))
-    if (auto* gate = open->getComponent<ParentalGate>()) return *gate;
+ParentalGate* ParentalGate::open(Engine& engine) {
+  GameObject* o = engine.find(kObjectName);
+  return o ? o->getComponent<ParentalGate>() : nullptr;
+}
+
+ParentalGate& ParentalGate::make(Engine& engine, bool overAds) {
   GameObject& root = engine.createObject(kObjectName);
   auto& gate = engine.addComponent<ParentalGate>(root);
-  gate.url_ = url;
   // Questions differ from run to run of a script only by when the gate was asked.
   gate.draws_ = static_cast<uint32_t>(engine.frame());
-  gate.build();
+  gate.build(overAds);
   gate.newQuestion();
   gate.show("Ask a grown-up");
+  return gate;
+}
+
+ParentalGate& ParentalGate::ask(Engine& engine, const std::string& url) {
+  if (ParentalGate* gate = open(engine)) return *gate;
+  ParentalGate& gate = make(engine, false);
+  gate.url_ = url;
   engine.log("parental gate: asked before opening " + url);
   return gate;
 }
 
-void ParentalGate::build() {
+ParentalGate& ParentalGate::askThen(Engine& engine, const std::string& what, std::function<void()> onPass,
+                                    bool overAds) {
+  if (ParentalGate* gate = open(engine)) return *gate;
+  ParentalGate& gate = make(engine, overAds);
+  gate.url_ = what;
+  gate.onPass_ = std::move(onPass);
+  if (overAds) gate.gameObject().markSurvivesSceneLoad();  // it goes with the ad, not the scene
+  engine.log("parental gate: asked before " + what);
+  return gate;
+}
+
+void ParentalGate::build(bool overAds) {
   Engine& e = engine();
   GameObject& root = gameObject();
   // Fit the panel into whatever the camera shows, with a margin, in either orientation.
@@ -103,8 +127,9 @@ void ParentalGate::build() {
   const Services& s = e.services();
   const float aspect = s.screenHeight > 0 ? static_cast<float>(s.screenWidth) / static_cast<float>(s.screenHeight) : 16.0f / 9.0f;
   const float k = std::min(2 * halfH * 0.9f / kPanelH, 2 * halfH * aspect * 0.94f / kPanelW);
-  root.setPosition({centre.x, centre.y, centre.z + kDepth});
+  root.setPosition({centre.x, centre.y, centre.z + (overAds ? kOverAdsDepth : kDepth)});
   root.setLocalScale({k, k, 1});
+  const int kOrder = overAds ? kOverAdsOrder : kSceneOrder;
 
   // The wall takes every tap around the panel, so nothing behind the gate can be pressed.
   GameObject& wall = part(e, "GateWall", root, {0, 0, 0.05f});
@@ -148,6 +173,7 @@ void ParentalGate::build() {
   GameObject& close = part(e, "GateClose", root, {3.2f, 2.2f, -0.02f}, 0.9f);
   picture(e, close, "btn_close", kOrder + 3);
   button(e, close, {1.0f, 1.0f}, root, "Cancel");
+  e.addComponent<BackKeyButton>(close).priority = kBackKeyPriority;
 }
 
 void ParentalGate::newQuestion() {
@@ -194,12 +220,14 @@ void ParentalGate::Confirm() {
   }
   log("parental gate: right answer");
   const std::string url = url_;
+  std::function<void()> onPass = std::move(onPass_);
   engine().destroy(gameObject());
-  if (LinkOpener* links = engine().services().links) links->open(url);
+  if (onPass) onPass();
+  else if (LinkOpener* links = engine().services().links) links->open(url);
 }
 
 void ParentalGate::Cancel() {
-  log("parental gate: closed, " + url_ + " not opened");
+  log(onPass_ ? "parental gate: closed, nothing done for " + url_ : "parental gate: closed, " + url_ + " not opened");
   engine().destroy(gameObject());
 }
 

@@ -9,6 +9,7 @@
 // file says "links.parentalGate": false) switches the check; a link that is not set or not
 // allowed shows a short note instead, so the button does not look dead.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -32,6 +33,13 @@ class ParentalGate : public Component {
 
   /// Shows the gate for `url` (an allowed link); a gate already open keeps its own link.
   static ParentalGate& ask(Engine& engine, const std::string& url);
+  /// Shows the gate in front of `what` (words for the log line) and runs `onPass` after the
+  /// right answer; closing the gate runs nothing. With `overAds` the gate comes in front of a
+  /// full-screen ad (a tap on the ad asked for it). A gate already open keeps its own action.
+  static ParentalGate& askThen(Engine& engine, const std::string& what, std::function<void()> onPass,
+                               bool overAds = false);
+  /// The open gate, or nullptr.
+  static ParentalGate* open(Engine& engine);
 
   /// A pad key: its object's name ends in its digit ("GateKey7").
   void Digit(ObjectRef key);
@@ -50,11 +58,13 @@ class ParentalGate : public Component {
   static void bind(Binder<ParentalGate>& b);
 
  private:
-  void build();
+  static ParentalGate& make(Engine& engine, bool overAds);
+  void build(bool overAds);
   void newQuestion();
   void show(const char* title);
 
-  std::string url_;
+  std::string url_;   // the link it opens, or the words for what it guards
+  std::function<void()> onPass_;  // run instead of opening a link
   std::string typed_;
   int first_ = 0;
   int second_ = 0;
