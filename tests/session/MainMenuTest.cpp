@@ -21,7 +21,7 @@ constexpr const char* kMenuSettings = R"({
     "moreGames": {"ZIRKA": "https://store.example.org/search?q=pub:Zirka"},
     "social": "https://social.example.org/sunnyward"
   },
-  "ads": {"interstitialId": "unit-inter", "crossPromoId": "unit-cp"}
+  "ads": {"interstitialId": "unit-inter", "crossPromoId": "unit-cp", "families": false}
 })";
 
 class MainMenuTest : public GameFixture {

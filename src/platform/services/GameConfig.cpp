@@ -38,6 +38,8 @@ constexpr std::string_view kKnownKeys[] = {
     "ads.crossPromoId",
     "ads.rewardedId",
     "ads.testDevices",
+    "ads.families",
+    "ads.interstitialSpell",
     "ads.simulation",
     "ads.simulation.*",
     "crossPromo",
