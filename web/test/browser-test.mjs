@@ -255,6 +255,15 @@ async function toArmInjection(player) {
   await player.waitScene("ArmInjection");
 }
 
+// The grown-up check answered as a grown-up would: the sum read, its digits tapped.
+async function answerGate(player, question) {
+  const words = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"];
+  const m = /What is (\w+) times (\w+)\?/.exec(question);
+  if (!m) throw new Error("an unexpected question: " + question);
+  for (const digit of String(words.indexOf(m[1]) * words.indexOf(m[2]))) await player.tap("GateKey" + digit);
+  await player.tap("GateOk");
+}
+
 async function shown(player, target) {
   return !(await player.query("locate " + target)).error;
 }
@@ -427,12 +436,7 @@ try {
     const asked = await player.query("text GateQuestion");
     if (asked.error) throw new Error("the rate button brought no grown-up check");
     if (tabs.length) throw new Error("a tab opened before the answer");
-    const words = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"];
-    const m = /What is (\w+) times (\w+)\?/.exec(asked.text);
-    if (!m) throw new Error("an unexpected question: " + asked.text);
-    const answer = String(words.indexOf(m[1]) * words.indexOf(m[2]));
-    for (const digit of answer) await player.tap("GateKey" + digit);
-    await player.tap("GateOk");
+    await answerGate(player, asked.text);
     const end = Date.now() + 5000;
     while (!tabs.length && Date.now() < end) await sleep(50);
     if (tabs.length !== 1) throw new Error(`${tabs.length} tabs after the answer`);
@@ -493,6 +497,27 @@ try {
       await sleep(400);
       if (await shown(player, "SaveButton")) throw new Error(`at ${w} x ${h} the close tap missed its button`);
     }
+    if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    await context.close();
+  });
+
+  await check("the parents' corner is reached through the grown-up check and its choice is kept", async () => {
+    const { context, page, player, errors } = await open(browser, url, { width: 844, height: 390 });
+    await sleep(300);
+    await player.tap("ParentsButton");
+    await sleep(400);
+    const asked = await player.query("text GateQuestion");
+    if (asked.error) throw new Error("the parents' button brought no grown-up check");
+    await answerGate(player, asked.text);
+    await player.waitScene("ParentsCorner");
+    await sleep(400);
+    const before = (await player.query("stored EasyTouch")).value;
+    await player.tap("EasyTouchButton");
+    await sleep(300);
+    const after = (await player.query("stored EasyTouch")).value;
+    if (after === before) throw new Error(`easy touch stayed ${before} after its tap`);
+    await page.evaluate(() => history.back()); // the back button leaves the corner for the menu
+    await player.waitScene("MainMenu");
     if (errors.length) throw new Error("page errors: " + errors.join("; "));
     await context.close();
   });
