@@ -8,9 +8,9 @@ namespace sw {
 
 Rect BoxCollider::worldBounds() const {
   const GameObject& o = gameObject();
-  const Vec3 pos = o.position();
-  const Quat q = o.rotation();
-  const Vec3 s = o.lossyScale();
+  Vec3 pos, s;
+  Quat q;
+  o.worldPose(pos, q, s);
   // The box's half sizes in world units along its own axes, then the rotation's absolute
   // matrix spreads them over the world axes: the bounds of all eight corners at once, with
   // one walk up the parent chain (tools test this on every drag event).

@@ -99,6 +99,21 @@ Vec3 GameObject::lossyScale() const {
   return p ? scaled(p->lossyScale(), transform_.localScale) : transform_.localScale;
 }
 
+void GameObject::worldPose(Vec3& pos, Quat& rot, Vec3& scale) const {
+  const GameObject* p = engine_->object(parent_);
+  if (!p) {
+    pos = transform_.localPosition;
+    rot = transform_.localRotation;
+    scale = transform_.localScale;
+    return;
+  }
+  p->worldPose(pos, rot, scale);
+  // In the order position(), rotation() and lossyScale() compute them, so the floats agree.
+  pos = pos + rot.rotate(scaled(scale, transform_.localPosition));
+  rot = rot * transform_.localRotation;
+  scale = scaled(scale, transform_.localScale);
+}
+
 Vec3 GameObject::localToWorld(Vec3 local) const {
   return position() + rotation().rotate(scaled(lossyScale(), local));
 }

@@ -70,6 +70,9 @@ class GameObject {
   void setRotation(Quat world);
   /// World scale as the product of local scales (rotation ignored).
   Vec3 lossyScale() const;
+  /// World position, rotation and lossy scale from one walk up the parent chain; the same
+  /// values as position(), rotation() and lossyScale().
+  void worldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
   /// Maps a point in this object's local space to world space.
   Vec3 localToWorld(Vec3 local) const;
   Vec3 worldToLocal(Vec3 world) const;
