@@ -29,7 +29,7 @@ Engine::~Engine() {
   // Tear down without running game steps: nothing may call out of an engine that is going.
   routines_.clear();
   invokes_.clear();
-  dueCalls_.clear();
+  invokesOf_.clear();
   instances_.clear();
   for (auto& slot : objects_) slot.object.reset();
   for (auto& slot : components_) slot.component.reset();
@@ -323,24 +323,43 @@ bool Engine::sendMessage(GameObject& target, std::string_view method, const Obje
 }
 
 void Engine::invoke(Component& c, std::string_view method, float seconds) {
+  const auto at = static_cast<uint32_t>(invokes_.size());
   invokes_.push_back(Invoke{c.id_, std::string(method), time_ + std::max(0.0f, seconds), ++seq_});
+  if (c.id_.index >= invokesOf_.size()) invokesOf_.resize(c.id_.index + 1);
+  invokesOf_[c.id_.index].push_back(at);
+}
+
+void Engine::dropInvokeAt(uint32_t at) {
+  Invoke& call = invokes_[at];
+  auto& mine = invokesOf_[call.component.index];
+  mine.erase(std::find(mine.begin(), mine.end(), at));
+  call.component = {};
+  ++deadInvokes_;
+}
+
+void Engine::compactInvokes() {
+  // Positions change: every list that names one is made again.
+  for (const Invoke& call : invokes_)
+    if (!call.component.isNull()) invokesOf_[call.component.index].clear();
+  std::erase_if(invokes_, [&](const Invoke& i) { return i.component.isNull() || component(i.component) == nullptr; });
+  for (size_t k = 0; k < invokes_.size(); ++k) invokesOf_[invokes_[k].component.index].push_back(static_cast<uint32_t>(k));
+  deadInvokes_ = 0;
 }
 
 void Engine::cancelInvoke(Component& c, std::string_view method) {
-  auto matches = [&](const Invoke& i) { return i.component == c.id_ && (method.empty() || i.method == method); };
-  std::erase_if(invokes_, matches);
-  // Calls of this step that have not run yet are cancelled as well.
-  for (size_t k = dueNext_; k < dueCalls_.size(); ++k)
-    if (matches(dueCalls_[k])) {
-      dueCalls_[k].component = {};
-      --dueLeft_;
-    }
+  if (c.id_.index >= invokesOf_.size()) return;
+  const auto& mine = invokesOf_[c.id_.index];
+  for (size_t k = mine.size(); k-- > 0;) {
+    const uint32_t at = mine[k];
+    if (invokes_[at].component == c.id_ && (method.empty() || invokes_[at].method == method)) dropInvokeAt(at);
+  }
 }
 
 bool Engine::isInvoking(const Component& c, std::string_view method) const {
-  auto matches = [&](const Invoke& i) { return i.component == c.id_ && (method.empty() || i.method == method); };
-  return std::any_of(invokes_.begin(), invokes_.end(), matches) ||
-         std::any_of(dueCalls_.begin() + static_cast<std::ptrdiff_t>(dueNext_), dueCalls_.end(), matches);
+  if (c.id_.index >= invokesOf_.size()) return false;
+  return std::any_of(invokesOf_[c.id_.index].begin(), invokesOf_[c.id_.index].end(), [&](uint32_t at) {
+    return invokes_[at].component == c.id_ && (method.empty() || invokes_[at].method == method);
+  });
 }
 
 void Engine::startRoutine(Component& c, std::string_view name, Routine routine) {
@@ -425,37 +444,30 @@ void Engine::runUpdates() {
 }
 
 void Engine::runInvokes() {
-  if (invokes_.empty()) return;
-  // The due calls move out in one pass (the others keep their order); calls made while they
-  // run wait for the next step, as before.
+  if (invokes_.size() == deadInvokes_) return;
   const double now = time_ + kTimeTolerance;
   dueCalls_.clear();
-  size_t kept = 0;
-  for (size_t i = 0; i < invokes_.size(); ++i) {
-    if (invokes_[i].due <= now) {
-      dueCalls_.push_back(std::move(invokes_[i]));
-    } else {
-      if (kept != i) invokes_[kept] = std::move(invokes_[i]);
-      ++kept;
+  for (size_t k = 0; k < invokes_.size(); ++k)
+    if (!invokes_[k].component.isNull() && invokes_[k].due <= now) dueCalls_.push_back(static_cast<uint32_t>(k));
+  if (!dueCalls_.empty()) {
+    std::sort(dueCalls_.begin(), dueCalls_.end(), [this](uint32_t a, uint32_t b) {
+      const Invoke &x = invokes_[a], &y = invokes_[b];
+      return x.due != y.due ? x.due < y.due : x.seq < y.seq;
+    });
+    // Calls made while these run are appended (and wait for the next step), so positions hold
+    // until the list is compacted below.
+    for (uint32_t at : dueCalls_) {
+      if (invokes_[at].component.isNull()) continue;  // cancelled by an earlier call of this step
+      const SlotId id = invokes_[at].component;
+      const std::string method = std::move(invokes_[at].method);
+      dropInvokeAt(at);
+      Component* c = component(id);
+      if (!c) continue;  // its component was destroyed: the call goes with it
+      if (!callMethod(*c, method)) trace_.log("delayed call " + method + " not found on " + c->class_->name);
     }
+    dueCalls_.clear();
   }
-  if (dueCalls_.empty()) return;
-  invokes_.resize(kept);
-  std::sort(dueCalls_.begin(), dueCalls_.end(),
-            [](const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-  dueLeft_ = dueCalls_.size();
-  for (dueNext_ = 0; dueNext_ < dueCalls_.size();) {
-    Invoke& call = dueCalls_[dueNext_++];
-    if (call.component.isNull()) continue;  // cancelled by an earlier call of this step
-    --dueLeft_;
-    Component* c = component(call.component);
-    if (!c) continue;  // its component was destroyed: the call goes with it
-    const std::string method = std::move(call.method);
-    if (!callMethod(*c, method)) trace_.log("delayed call " + method + " not found on " + c->class_->name);
-  }
-  dueCalls_.clear();
-  dueNext_ = 0;
-  dueLeft_ = 0;
+  if (deadInvokes_ * 2 > invokes_.size()) compactInvokes();
 }
 
 void Engine::runRoutines() {
@@ -487,7 +499,7 @@ void Engine::runGUI() {
 void Engine::freeDestroyed() {
   if (doomedObjects_.empty() && doomedComponents_.empty()) return;
   std::erase_if(routines_, [&](const RoutineEntry& r) { return component(r.component) == nullptr; });
-  std::erase_if(invokes_, [&](const Invoke& i) { return component(i.component) == nullptr; });
+  compactInvokes();
   std::erase_if(updateOrder_, [&](SlotId id) { return component(id) == nullptr; });
   std::erase_if(guiOrder_, [&](SlotId id) { return component(id) == nullptr; });
   for (auto& [cls, list] : instances_) {

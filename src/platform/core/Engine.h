@@ -105,7 +105,7 @@ class Engine {
   void invoke(Component& c, std::string_view method, float seconds);
   void cancelInvoke(Component& c, std::string_view method = {});
   bool isInvoking(const Component& c, std::string_view method) const;
-  int pendingInvokeCount() const { return static_cast<int>(invokes_.size() + dueLeft_); }
+  int pendingInvokeCount() const { return static_cast<int>(invokes_.size() - deadInvokes_); }
   bool startRoutine(Component& c, std::string_view name);
   void startRoutine(Component& c, std::string_view name, Routine routine);
   void stopRoutine(Component& c, std::string_view name);
@@ -180,6 +180,8 @@ class Engine {
   void freeDestroyed();
   void detachFromParent(GameObject& o);
   void compactRoots() const;
+  void dropInvokeAt(uint32_t at);
+  void compactInvokes();
   size_t positionAmongSiblings(const GameObject& o) const;
   GameObject* findIn(GameObject& o, std::string_view name) const;
   bool forEachIn(GameObject& o, const std::function<bool(GameObject&)>& visit) const;
@@ -213,12 +215,13 @@ class Engine {
   std::vector<SlotId> pendingStart_;
   std::vector<std::unique_ptr<GameObject>> doomedObjects_;
   std::vector<std::unique_ptr<Component>> doomedComponents_;
+  // Pending delayed calls. A call that ran or was cancelled leaves a null component behind
+  // until the list is compacted, so cancelling and running many stay linear.
   std::vector<Invoke> invokes_;
-  // The calls falling due in the running step, in calling order; those from dueNext_ on have
-  // not run yet (a cancelled one has a null component).
-  std::vector<Invoke> dueCalls_;
-  size_t dueNext_ = 0;
-  size_t dueLeft_ = 0;
+  size_t deadInvokes_ = 0;
+  // By component slot index: where that component's pending calls sit in invokes_.
+  std::vector<std::vector<uint32_t>> invokesOf_;
+  std::vector<uint32_t> dueCalls_;  // the step's due calls, by position, in calling order
   std::vector<RoutineEntry> routines_;
   std::vector<std::function<void()>> frameHooks_;
   uint64_t seq_ = 0;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
@@ -45,15 +46,20 @@ GameObject* PointerInput::pick(Vec2 screen) const {
   // their list order: the first one that holds the point speaks for its object.
   if (hits_.size() > kFewHits) {
     // Many at once (stacked full-screen boxes): one walk ranks them all.
-    std::unordered_map<const GameObject*, size_t> rank;
-    for (const BoxCollider* box : hits_) rank.emplace(&box->gameObject(), 0);
+    std::vector<std::pair<const GameObject*, size_t>> rank;
+    for (const BoxCollider* box : hits_) rank.emplace_back(&box->gameObject(), 0);
+    std::sort(rank.begin(), rank.end());
+    rank.erase(std::unique(rank.begin(), rank.end()), rank.end());
+    auto rankOf = [&rank](const GameObject* o) {
+      return std::lower_bound(rank.begin(), rank.end(), std::make_pair(o, size_t{0}));
+    };
     size_t next = 0;
     engine_.forEachObject([&](GameObject& o) {
-      if (auto it = rank.find(&o); it != rank.end()) it->second = next++;
+      if (auto it = rankOf(&o); it != rank.end() && it->first == &o) it->second = next++;
       return true;
     });
     std::stable_sort(hits_.begin(), hits_.end(), [&](const BoxCollider* a, const BoxCollider* b) {
-      return rank[&a->gameObject()] < rank[&b->gameObject()];
+      return rankOf(&a->gameObject())->second < rankOf(&b->gameObject())->second;
     });
   } else if (hits_.size() > 1) {
     std::stable_sort(hits_.begin(), hits_.end(), [this](const BoxCollider* a, const BoxCollider* b) {
