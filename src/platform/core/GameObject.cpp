@@ -74,12 +74,12 @@ GameObject* GameObject::findChild(std::string_view name) const {
   return nullptr;
 }
 
-Vec3 GameObject::position() const {
+Vec3 GameObject::positionUnderParent() const {
   GameObject* p = engine_->object(parent_);
   return p ? p->localToWorld(transform_.localPosition) : transform_.localPosition;
 }
 
-void GameObject::setPosition(Vec3 world) {
+void GameObject::setPositionUnderParent(Vec3 world) {
   GameObject* p = engine_->object(parent_);
   transform_.localPosition = p ? p->worldToLocal(world) : world;
 }
