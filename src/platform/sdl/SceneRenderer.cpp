@@ -128,9 +128,135 @@ void barColour(float r, float g, float b, uint8_t out[3]) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts, StoredTextures::LogFn log)
-    : renderer_(renderer), pictures_(pictures), texts_(texts), stored_(renderer, std::move(log)) {}
+    : renderer_(renderer), pictures_(pictures), texts_(texts), stored_(renderer, std::move(log)) {
+  SDL_RendererInfo info{};
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+              (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+  for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
+}
+
+void SceneRenderer::clearTextures() {
+  stored_.clear();
+  for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
+  scaled_.clear();
+  scaledPixels_ = 0;
+}
+
+size_t SceneRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  uint64_t h = 1469598103934665603ull;
+  mix(h, &k.texture, sizeof k.texture);
+  mix(h, &k.content, sizeof k.content);
+  mix(h, &k.source, sizeof k.source);
+  mix(h, &k.w, sizeof k.w);
+  mix(h, &k.h, sizeof k.h);
+  return static_cast<size_t>(h);
+}
+
+namespace {
+
+// Copies `source` of `texture` into a new target texture of w x h as the software renderer
+// scales into its scratch surface: no blending, no tint (they apply when it is drawn).
+SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, int w, int h,
+                        std::vector<uint32_t>* pixels) {
+  SDL_Texture* out = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!out) return nullptr;
+  SDL_BlendMode mode{};
+  Uint8 r, g, b, a;
+  SDL_GetTextureBlendMode(texture, &mode);
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer, &clip);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer);
+  bool ok = SDL_SetRenderTarget(renderer, out) == 0;
+  SDL_RenderSetClipRect(renderer, nullptr);
+  ok = ok && SDL_RenderCopy(renderer, texture, source, nullptr) == 0;
+  if (ok && pixels) {
+    pixels->resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer, previous);
+  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  SDL_SetTextureBlendMode(texture, mode);
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, a);
+  if (!ok) {
+    SDL_DestroyTexture(out);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(out, mode);
+  return out;
+}
+
+}  // namespace
+
+const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int h) {
+  const SDL_Rect source = c.cut ? c.source : SDL_Rect{};
+  // Whether the picture is one colour throughout (the wall behind a pop-up), learnt once at its
+  // own size: then it is a fill, whatever size it is stretched to.
+  const ScaledKey own{c.texture, c.content, source, 0, 0};
+  auto flat = scaled_.find(own);
+  if (flat == scaled_.end()) {
+    Scaled entry;
+    int tw = c.source.w, th = c.source.h;
+    if (!c.cut) SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+    std::vector<uint32_t> pixels;
+    if (SDL_Texture* probe = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, tw, th, &pixels)) {
+      SDL_DestroyTexture(probe);
+      entry.flat = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p == pixels[0]; });
+      if (entry.flat) {
+        entry.colour[0] = static_cast<uint8_t>(pixels[0] >> 16);
+        entry.colour[1] = static_cast<uint8_t>(pixels[0] >> 8);
+        entry.colour[2] = static_cast<uint8_t>(pixels[0]);
+        entry.colour[3] = static_cast<uint8_t>(pixels[0] >> 24);
+      }
+    }
+    flat = scaled_.emplace(own, entry).first;
+  }
+  flat->second.usedFrame = frame_;
+  if (flat->second.flat) return &flat->second;
+
+  // Kept at its size on screen when that is no larger than the screen, and while the kept ones
+  // together stay under two screens' worth of pixels.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const int64_t area = int64_t{w} * h, screen = int64_t{ow} * oh;
+  const ScaledKey key{c.texture, c.content, source, w, h};
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    if (area > screen || scaledPixels_ + area > 2 * screen) return nullptr;
+    Scaled entry;
+    entry.texture = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, w, h, nullptr);
+    if (!entry.texture) return nullptr;
+    scaledPixels_ += area;
+    it = scaled_.emplace(key, entry).first;
+  }
+  it->second.usedFrame = frame_;
+  return &it->second;
+}
+
+void SceneRenderer::dropUnusedScaled() {
+  // What the last frames did not draw goes: a scene's scaled pictures do not outlive it.
+  constexpr uint64_t kKeepFrames = 120;
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (frame_ - it->second.usedFrame > kKeepFrames) {
+      if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        scaledPixels_ -= int64_t{it->first.w} * it->first.h;
+      }
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 void SceneRenderer::collect(Engine& engine) {
   items_.clear();
@@ -246,9 +372,36 @@ DrawStats SceneRenderer::render() {
     SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
     const Placement& p = c.where;
     const SDL_Rect* source = c.cut ? &c.source : nullptr;
-    // The plain copy is much cheaper for the software renderer than its rotating path.
-    if (p.angle == 0 && p.flip == 0) SDL_RenderCopyF(renderer_, c.texture, source, &p.dst);
-    else SDL_RenderCopyExF(renderer_, c.texture, source, &p.dst, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
+    // The sizes the software renderer draws at (it truncates).
+    const int w = static_cast<int>(p.dst.w), h = static_cast<int>(p.dst.h);
+    int tw = 0, th = 0;
+    if (c.cut) {
+      tw = c.source.w;
+      th = c.source.h;
+    } else {
+      SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+    }
+    const Scaled* pre = software_ && p.angle == 0 && p.flip == 0 && w > 0 && h > 0 && (w != tw || h != th)
+                            ? scaled(c, w, h)
+                            : nullptr;
+    if (pre && pre->flat) {
+      const SDL_Rect at{static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), w, h};
+      SDL_BlendMode mode{};
+      SDL_GetTextureBlendMode(c.texture, &mode);
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+      auto tint = [](uint8_t v, uint8_t k) { return static_cast<uint8_t>((v * k + 127) / 255); };
+      SDL_SetRenderDrawColor(renderer_, tint(pre->colour[0], c.rgba[0]), tint(pre->colour[1], c.rgba[1]),
+                             tint(pre->colour[2], c.rgba[2]), tint(pre->colour[3], c.rgba[3]));
+      SDL_RenderFillRect(renderer_, &at);
+    } else if (pre) {
+      SDL_SetTextureColorMod(pre->texture, c.rgba[0], c.rgba[1], c.rgba[2]);
+      SDL_SetTextureAlphaMod(pre->texture, c.rgba[3]);
+      const SDL_FRect at{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)};
+      SDL_RenderCopyF(renderer_, pre->texture, nullptr, &at);
+    } else if (p.angle == 0 && p.flip == 0) {
+      // The plain copy is much cheaper for the software renderer than its rotating path.
+      SDL_RenderCopyF(renderer_, c.texture, source, &p.dst);
+    } else SDL_RenderCopyExF(renderer_, c.texture, source, &p.dst, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
     switch (c.kind) {
       case Kind::Sprite: ++stats.sprites; break;
       case Kind::Image: ++stats.images; break;
@@ -260,6 +413,8 @@ DrawStats SceneRenderer::render() {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.endFrame();
+  ++frame_;
+  dropUnusedScaled();
   return stats;
 }
 

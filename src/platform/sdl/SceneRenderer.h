@@ -5,6 +5,7 @@
 // then depth (farther first: larger z), then scene order (later children on top).
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -12,7 +13,10 @@
 #include "platform/sdl/StoredTextures.h"
 #include "platform/sdl/Viewport.h"
 
+#include <SDL_rect.h>
+
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace sw {
 class Engine;
@@ -52,7 +56,9 @@ class SceneRenderer {
   /// prepare() then render().
   DrawStats draw(Engine& engine, const GameViewport& vp);
   /// Drops the textures of run-time pictures (the renderer lost its textures).
-  void clearTextures() { stored_.clear(); }
+  void clearTextures();
+  /// Pictures kept at the size they are drawn at (software renderer only).
+  int scaledTextureCount() const { return static_cast<int>(scaled_.size()); }
   /// Textures of run-time pictures currently kept.
   int storedTextureCount() const { return stored_.size(); }
   /// Pictures freed since the renderer was made, at scene changes (see prepare()).
@@ -75,7 +81,35 @@ class SceneRenderer {
   void prepareImage(const Camera& cam, const Item& item);
   void prepareCanvasText(const Camera& cam, const Item& item);
 
+  // A picture drawn scaled, kept at its size on screen: SDL's software renderer would
+  // otherwise scale it into a scratch surface, made and freed again on every frame.
+  struct ScaledKey {
+    SDL_Texture* texture;
+    uint64_t content;
+    SDL_Rect source;
+    int w, h;
+    friend bool operator==(const ScaledKey& a, const ScaledKey& b) {
+      return a.texture == b.texture && a.content == b.content && a.source.x == b.source.x && a.source.y == b.source.y &&
+             a.source.w == b.source.w && a.source.h == b.source.h && a.w == b.w && a.h == b.h;
+    }
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const;
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    bool flat = false;  // (entries of size 0 x 0) one colour throughout: drawn as a fill
+    uint8_t colour[4] = {};
+    uint64_t usedFrame = 0;
+  };
+  const Scaled* scaled(const Command& c, int w, int h);
+  void dropUnusedScaled();
+
   SDL_Renderer* renderer_;
+  bool software_ = false;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  int64_t scaledPixels_ = 0;  // in the kept scaled textures
+  uint64_t frame_ = 0;
   PictureCache& pictures_;
   TextCache& texts_;
   StoredTextures stored_;
