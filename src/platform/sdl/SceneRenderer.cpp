@@ -96,6 +96,10 @@ struct SceneRenderer::Command {
   Kind kind;
   bool cut = false;  // draws `source` of the texture, not all of it
   SDL_Rect source{};
+  const Component* owner = nullptr;  // the component it shows
+
+  bool sameLook(const Command& o) const;
+  SDL_Rect bounds() const;
 };
 
 namespace {
@@ -138,7 +142,10 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
 }
 
+void SceneRenderer::invalidate() { shownValid_ = false; }
+
 void SceneRenderer::clearTextures() {
+  invalidate();
   stored_.clear();
   for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
   scaled_.clear();
@@ -197,31 +204,39 @@ SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_
 
 }  // namespace
 
-const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int h) {
-  const SDL_Rect source = c.cut ? c.source : SDL_Rect{};
-  // Whether the picture is one colour throughout (the wall behind a pop-up), learnt once at its
-  // own size: then it is a fill, whatever size it is stretched to.
-  const ScaledKey own{c.texture, c.content, source, 0, 0};
-  auto flat = scaled_.find(own);
-  if (flat == scaled_.end()) {
+const SceneRenderer::Scaled& SceneRenderer::probe(const Command& c) {
+  // What the picture holds, learnt once at its own size: one colour throughout (the wall behind
+  // a pop-up), which is then a fill whatever size it is stretched to; or opaque throughout (a
+  // background), which is then copied without blending.
+  const ScaledKey own{c.texture, c.content, c.cut ? c.source : SDL_Rect{}, 0, 0};
+  auto it = scaled_.find(own);
+  if (it == scaled_.end()) {
     Scaled entry;
     int tw = c.source.w, th = c.source.h;
     if (!c.cut) SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
     std::vector<uint32_t> pixels;
-    if (SDL_Texture* probe = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, tw, th, &pixels)) {
-      SDL_DestroyTexture(probe);
-      entry.flat = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p == pixels[0]; });
-      if (entry.flat) {
-        entry.colour[0] = static_cast<uint8_t>(pixels[0] >> 16);
-        entry.colour[1] = static_cast<uint8_t>(pixels[0] >> 8);
-        entry.colour[2] = static_cast<uint8_t>(pixels[0]);
-        entry.colour[3] = static_cast<uint8_t>(pixels[0] >> 24);
+    if (tw > 0 && th > 0)
+      if (SDL_Texture* copy = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, tw, th, &pixels)) {
+        SDL_DestroyTexture(copy);
+        entry.flat = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p == pixels[0]; });
+        entry.opaque = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+        if (entry.flat) {
+          entry.colour[0] = static_cast<uint8_t>(pixels[0] >> 16);
+          entry.colour[1] = static_cast<uint8_t>(pixels[0] >> 8);
+          entry.colour[2] = static_cast<uint8_t>(pixels[0]);
+          entry.colour[3] = static_cast<uint8_t>(pixels[0] >> 24);
+        }
       }
-    }
-    flat = scaled_.emplace(own, entry).first;
+    it = scaled_.emplace(own, entry).first;
   }
-  flat->second.usedFrame = frame_;
-  if (flat->second.flat) return &flat->second;
+  it->second.usedFrame = frame_;
+  return it->second;
+}
+
+const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int h) {
+  const SDL_Rect source = c.cut ? c.source : SDL_Rect{};
+  const Scaled& own = probe(c);
+  if (own.flat) return &own;
 
   // Kept at its size on screen when that is no larger than the screen, and while the kept ones
   // together stay under two screens' worth of pixels.
@@ -294,6 +309,8 @@ void SceneRenderer::releaseUnused(Engine& engine) {
   if (scenes.currentName() == sceneName_ && scenes.currentIndex() == sceneIndex_) return;
   sceneName_ = scenes.currentName();
   sceneIndex_ = scenes.currentIndex();
+  // The window fades over a new scene; whole frames until the veil is surely gone.
+  wholeUntil_ = SDL_GetTicks64() + kWholeAfterSceneChangeMs;
   std::unordered_set<std::string_view> inUse;
   engine.forEachObject([&](GameObject& o) {
     for (const Component* c : o.components()) {
@@ -340,7 +357,12 @@ uint64_t SceneRenderer::prepare(Engine& engine, const GameViewport& vp) {
   }
   stored_.sweep();
   uint64_t h = 1469598103934665603ull;
-  mix(h, &vp, sizeof vp);
+  // Field by field: the struct's padding is not part of the look.
+  mix(h, &vp.x, sizeof vp.x);
+  mix(h, &vp.y, sizeof vp.y);
+  mix(h, &vp.w, sizeof vp.w);
+  mix(h, &vp.h, sizeof vp.h);
+  mix(h, &vp.portrait, sizeof vp.portrait);
   mix(h, background_, sizeof background_);
   for (const Command& c : commands_) {
     mix(h, &c.content, sizeof c.content);
@@ -350,58 +372,170 @@ uint64_t SceneRenderer::prepare(Engine& engine, const GameViewport& vp) {
     mix(h, c.rgba, sizeof c.rgba);
     if (c.cut) mix(h, &c.source, sizeof c.source);
   }
+  look_ = h;
   return h;
+}
+
+namespace {
+
+bool sameViewport(const GameViewport& a, const GameViewport& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.portrait == b.portrait;
+}
+
+bool sameCommand(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool intersects(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+bool SceneRenderer::Command::sameLook(const Command& o) const {
+  return texture == o.texture && content == o.content && sameCommand(where.dst, o.where.dst) &&
+         where.angle == o.where.angle && where.flip == o.where.flip && std::memcmp(rgba, o.rgba, 4) == 0 &&
+         cut == o.cut && (!cut || (source.x == o.source.x && source.y == o.source.y && source.w == o.source.w &&
+                                   source.h == o.source.h));
+}
+
+SDL_Rect SceneRenderer::Command::bounds() const {
+  // Every pixel the command can touch, with a margin for the renderer's rounding; a turned
+  // picture within the circle around its rectangle.
+  const SDL_FRect& d = where.dst;
+  float x0 = d.x, y0 = d.y, x1 = d.x + d.w, y1 = d.y + d.h;
+  if (where.angle != 0) {
+    const float cx = d.x + d.w / 2, cy = d.y + d.h / 2, r = std::hypot(d.w, d.h) / 2;
+    x0 = cx - r;
+    x1 = cx + r;
+    y0 = cy - r;
+    y1 = cy + r;
+  }
+  const int ix0 = static_cast<int>(std::floor(x0)) - 2, iy0 = static_cast<int>(std::floor(y0)) - 2;
+  return {ix0, iy0, static_cast<int>(std::ceil(x1)) + 2 - ix0, static_cast<int>(std::ceil(y1)) + 2 - iy0};
+}
+
+SceneRenderer::Drawn SceneRenderer::drawCommand(const Command& c, bool dry) {
+  const Placement& p = c.where;
+  // The sizes the software renderer draws at (it truncates).
+  const int w = static_cast<int>(p.dst.w), h = static_cast<int>(p.dst.h);
+  int tw = 0, th = 0;
+  if (c.cut) {
+    tw = c.source.w;
+    th = c.source.h;
+  } else {
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+  }
+  const bool plain = p.angle == 0 && p.flip == 0;
+  const Scaled* pre = software_ && plain && w > 0 && h > 0 && (w != tw || h != th) ? scaled(c, w, h) : nullptr;
+  // Whether the pixels inside a clip are the ones an unclipped draw gives: a scaled or turned
+  // copy may sample its picture differently once cut.
+  const Drawn kind = pre || (plain && w == tw && h == th) ? Drawn::Exact : Drawn::Approximate;
+  if (dry) return kind;
+  SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
+  SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
+  if (pre && pre->flat) {
+    const SDL_Rect at{static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), w, h};
+    SDL_BlendMode mode{};
+    SDL_GetTextureBlendMode(c.texture, &mode);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    auto tint = [](uint8_t v, uint8_t k) { return static_cast<uint8_t>((v * k + 127) / 255); };
+    SDL_SetRenderDrawColor(renderer_, tint(pre->colour[0], c.rgba[0]), tint(pre->colour[1], c.rgba[1]),
+                           tint(pre->colour[2], c.rgba[2]), tint(pre->colour[3], c.rgba[3]));
+    SDL_RenderFillRect(renderer_, &at);
+  } else if (pre) {
+    SDL_SetTextureColorMod(pre->texture, c.rgba[0], c.rgba[1], c.rgba[2]);
+    SDL_SetTextureAlphaMod(pre->texture, c.rgba[3]);
+    const SDL_FRect at{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(renderer_, pre->texture, nullptr, &at);
+  } else if (plain) {
+    // The plain copy is much cheaper for the software renderer than its rotating path, and an
+    // opaque picture's copy without blending cheaper still (the same pixels).
+    SDL_BlendMode mode{};
+    const bool opaque = software_ && c.rgba[3] == 255 && SDL_GetTextureBlendMode(c.texture, &mode) == 0 &&
+                        mode == SDL_BLENDMODE_BLEND && probe(c).opaque;
+    if (opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, c.texture, c.cut ? &c.source : nullptr, &p.dst);
+    if (opaque) SDL_SetTextureBlendMode(c.texture, mode);
+  } else {
+    SDL_RenderCopyExF(renderer_, c.texture, c.cut ? &c.source : nullptr, &p.dst, p.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(p.flip));
+  }
+  return kind;
+}
+
+bool SceneRenderer::findDamage() {
+  damage_.clear();
+  shownAt_.clear();
+  for (size_t k = 0; k < shown_.size(); ++k) shownAt_.emplace(shown_[k].owner, k);
+  matched_.assign(shown_.size(), 0);
+  size_t previous = 0;
+  bool any = false;
+  for (const Command& c : commands_) {
+    auto it = shownAt_.find(c.owner);
+    if (it == shownAt_.end()) {
+      damage_.push_back(c.bounds());
+      continue;
+    }
+    const size_t k = it->second;
+    // Drawn in another order than before: what covers what may have changed anywhere.
+    if (any && k <= previous) return false;
+    any = true;
+    previous = k;
+    matched_[k] = 1;
+    if (!c.sameLook(shown_[k])) {
+      damage_.push_back(shown_[k].bounds());
+      damage_.push_back(c.bounds());
+    }
+  }
+  for (size_t k = 0; k < shown_.size(); ++k)
+    if (!matched_[k]) damage_.push_back(shown_[k].bounds());
+
+  const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
+  // A few separate areas are drawn one by one; more than that, as the one around them all.
+  constexpr size_t kMostAreas = 8;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < damage_.size() && !merged; ++i)
+      for (size_t j = i + 1; j < damage_.size() && !merged; ++j)
+        if (intersects(damage_[i], damage_[j])) {
+          damage_[i] = unite(damage_[i], damage_[j]);
+          damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+  }
+  if (damage_.size() > kMostAreas) {
+    SDL_Rect all = damage_[0];
+    for (const SDL_Rect& r : damage_) all = unite(all, r);
+    damage_.assign(1, all);
+  }
+  int64_t pixels = 0;
+  for (SDL_Rect& r : damage_) {
+    SDL_Rect cut{};
+    r = SDL_IntersectRect(&r, &area, &cut) ? cut : SDL_Rect{0, 0, 0, 0};
+    pixels += int64_t{r.w} * r.h;
+  }
+  std::erase_if(damage_, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+  // Most of the screen changed: drawing it whole is no dearer.
+  if (pixels * 2 > int64_t{area.w} * area.h) return false;
+  for (const Command& c : commands_) {
+    const SDL_Rect b = c.bounds();
+    for (const SDL_Rect& r : damage_)
+      if (intersects(b, r)) {
+        if (drawCommand(c, true) != Drawn::Exact) return false;
+        break;
+      }
+  }
+  return true;
 }
 
 DrawStats SceneRenderer::render() {
   DrawStats stats;
-  uint8_t bar[3];
-  barColour(background_[0] / 255.0f, background_[1] / 255.0f, background_[2] / 255.0f, bar);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, bar[0], bar[1], bar[2], 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
-  SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
-  SDL_RenderFillRect(renderer_, &area);
-  if (!haveCamera_) return stats;
-
-  SDL_RenderSetClipRect(renderer_, &area);
   for (const Command& c : commands_) {
-    SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
-    SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
-    const Placement& p = c.where;
-    const SDL_Rect* source = c.cut ? &c.source : nullptr;
-    // The sizes the software renderer draws at (it truncates).
-    const int w = static_cast<int>(p.dst.w), h = static_cast<int>(p.dst.h);
-    int tw = 0, th = 0;
-    if (c.cut) {
-      tw = c.source.w;
-      th = c.source.h;
-    } else {
-      SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
-    }
-    const Scaled* pre = software_ && p.angle == 0 && p.flip == 0 && w > 0 && h > 0 && (w != tw || h != th)
-                            ? scaled(c, w, h)
-                            : nullptr;
-    if (pre && pre->flat) {
-      const SDL_Rect at{static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), w, h};
-      SDL_BlendMode mode{};
-      SDL_GetTextureBlendMode(c.texture, &mode);
-      SDL_SetRenderDrawBlendMode(renderer_, mode);
-      auto tint = [](uint8_t v, uint8_t k) { return static_cast<uint8_t>((v * k + 127) / 255); };
-      SDL_SetRenderDrawColor(renderer_, tint(pre->colour[0], c.rgba[0]), tint(pre->colour[1], c.rgba[1]),
-                             tint(pre->colour[2], c.rgba[2]), tint(pre->colour[3], c.rgba[3]));
-      SDL_RenderFillRect(renderer_, &at);
-    } else if (pre) {
-      SDL_SetTextureColorMod(pre->texture, c.rgba[0], c.rgba[1], c.rgba[2]);
-      SDL_SetTextureAlphaMod(pre->texture, c.rgba[3]);
-      const SDL_FRect at{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)};
-      SDL_RenderCopyF(renderer_, pre->texture, nullptr, &at);
-    } else if (p.angle == 0 && p.flip == 0) {
-      // The plain copy is much cheaper for the software renderer than its rotating path.
-      SDL_RenderCopyF(renderer_, c.texture, source, &p.dst);
-    } else SDL_RenderCopyExF(renderer_, c.texture, source, &p.dst, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
     switch (c.kind) {
       case Kind::Sprite: ++stats.sprites; break;
       case Kind::Image: ++stats.images; break;
@@ -409,9 +543,52 @@ DrawStats SceneRenderer::render() {
       case Kind::CanvasText: ++stats.texts; break;
     }
     if (c.placeholder) ++stats.placeholders;
-    stats.pixels += static_cast<double>(p.dst.w) * p.dst.h;
+    stats.pixels += static_cast<double>(c.where.dst.w) * c.where.dst.h;
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
+  // Only the changed parts are drawn again over the last frame, where that frame is still on
+  // the target: the software renderer's target keeps its pixels between frames, and nothing
+  // else has drawn over them (a frame asked for with nothing changed means something did; a
+  // scene change brings its fade).
+  const bool partly = software_ && shownValid_ && haveCamera_ && look_ != shownLook_ && ow == shownW_ &&
+                      oh == shownH_ && sameViewport(vp_, shownVp_) &&
+                      std::memcmp(background_, shownBackground_, 3) == 0 && SDL_GetTicks64() >= wholeUntil_ &&
+                      findDamage();
+  if (partly) {
+    for (const SDL_Rect& r : damage_) {
+      SDL_RenderSetClipRect(renderer_, &r);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
+      SDL_RenderFillRect(renderer_, &r);
+      for (const Command& c : commands_)
+        if (intersects(c.bounds(), r)) drawCommand(c, false);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    partialFrames_ += 1;
+  } else {
+    uint8_t bar[3];
+    barColour(background_[0] / 255.0f, background_[1] / 255.0f, background_[2] / 255.0f, bar);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, bar[0], bar[1], bar[2], 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
+    SDL_RenderFillRect(renderer_, &area);
+    if (haveCamera_) {
+      SDL_RenderSetClipRect(renderer_, &area);
+      for (const Command& c : commands_) drawCommand(c, false);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+  }
+  shown_ = commands_;
+  shownLook_ = look_;
+  shownValid_ = true;
+  shownW_ = ow;
+  shownH_ = oh;
+  shownVp_ = vp_;
+  std::memcpy(shownBackground_, background_, 3);
   texts_.endFrame();
   ++frame_;
   dropUnusedScaled();
@@ -437,6 +614,7 @@ void SceneRenderer::prepareSprite(const Camera& cam, const Item& item) {
   if (!p.ok) return;
   commands_.push_back({pic.texture, p, {channel(s.color.r), channel(s.color.g), channel(s.color.b), channel(s.color.a)},
                        pic.serial << 1, pic.missing, Kind::Sprite});
+  commands_.back().owner = item.component;
 }
 
 void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
@@ -457,6 +635,7 @@ void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
   const uint64_t content = (std::hash<std::string>{}(fit.text) * 31 + static_cast<uint64_t>(pic.pixelSize)) | 1;
   commands_.push_back({pic.texture, p, {channel(t.color.r), channel(t.color.g), channel(t.color.b), channel(t.color.a)},
                        content, false, Kind::Text});
+  commands_.back().owner = item.component;
 }
 
 void SceneRenderer::prepareImage(const Camera& cam, const Item& item) {
@@ -501,6 +680,7 @@ void SceneRenderer::prepareImage(const Camera& cam, const Item& item) {
   const Vec2 topLeft = toWindow(vp_, box.x0, box.y1);
   c.where = {{topLeft.x, topLeft.y, box.x1 - box.x0, box.y1 - box.y0}, 0, 0, true};
   for (int i = 0; i < 4; ++i) c.rgba[i] = rgbaOf(image.color, i);
+  c.owner = item.component;
   commands_.push_back(c);
 }
 
@@ -529,6 +709,7 @@ void SceneRenderer::prepareCanvasText(const Camera& cam, const Item& item) {
   c.where = {{topLeft.x, topLeft.y, w, h}, 0, 0, true};
   for (int i = 0; i < 4; ++i) c.rgba[i] = rgbaOf(t.color, i);
   c.content = (std::hash<std::string>{}(fit.text) * 31 + static_cast<uint64_t>(pic.pixelSize) * 3 + column) | 1;
+  c.owner = item.component;
   commands_.push_back(c);
 }
 

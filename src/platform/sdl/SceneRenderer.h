@@ -57,6 +57,11 @@ class SceneRenderer {
   DrawStats draw(Engine& engine, const GameViewport& vp);
   /// Drops the textures of run-time pictures (the renderer lost its textures).
   void clearTextures();
+  /// Something else drew over the last frame: the next render() draws the whole frame.
+  /// (On the software renderer a frame otherwise draws again only what changed.)
+  void invalidate();
+  /// Frames drawn in part since the renderer was made.
+  uint64_t partialFrames() const { return partialFrames_; }
   /// Pictures kept at the size they are drawn at (software renderer only).
   int scaledTextureCount() const { return static_cast<int>(scaled_.size()); }
   /// Textures of run-time pictures currently kept.
@@ -98,11 +103,33 @@ class SceneRenderer {
   };
   struct Scaled {
     SDL_Texture* texture = nullptr;
-    bool flat = false;  // (entries of size 0 x 0) one colour throughout: drawn as a fill
+    // Entries of size 0 x 0 tell what the picture holds:
+    bool flat = false;    // one colour throughout: drawn as a fill
+    bool opaque = false;  // no transparent pixel: copied without blending
     uint8_t colour[4] = {};
     uint64_t usedFrame = 0;
   };
   const Scaled* scaled(const Command& c, int w, int h);
+  const Scaled& probe(const Command& c);
+  enum class Drawn { Exact, Approximate };
+  /// Draws one command (dry: only says how it would be drawn).
+  Drawn drawCommand(const Command& c, bool dry);
+  /// Fills damage_ with what changed since the frame on the target; false when the whole
+  /// frame must be drawn.
+  bool findDamage();
+  static constexpr uint64_t kWholeAfterSceneChangeMs = 600;
+  // The frame on the target, as drawn by the last render().
+  std::vector<Command> shown_;
+  uint64_t look_ = 0, shownLook_ = 0;
+  bool shownValid_ = false;
+  int shownW_ = 0, shownH_ = 0;
+  GameViewport shownVp_{};
+  uint8_t shownBackground_[3] = {};
+  uint64_t wholeUntil_ = 0;
+  uint64_t partialFrames_ = 0;
+  std::vector<SDL_Rect> damage_;
+  std::unordered_map<const Component*, size_t> shownAt_;
+  std::vector<char> matched_;
   void dropUnusedScaled();
 
   SDL_Renderer* renderer_;
