@@ -31,14 +31,18 @@ TEST(ScaledPictures, AWallStretchedPastTheScreenDimsWhatIsUnderItEveryFrameAlike
   EXPECT_GE(scene.renderer().scaledTextureCount(), 1);
 }
 
-TEST(ScaledPictures, AKeptPictureMatchesTheFirstDrawAndGoesOnceNotDrawn) {
+TEST(ScaledPictures, AKeptPictureLooksAsDrawnStraightAndGoesOnceNotDrawn) {
   OffscreenScene scene(sw::testing::fixtureAssets() / "art");
   scene.camera->background = {0, 0, 1, 1};
   SpriteRenderer& pic = scene.sprite("half_yc", {0, 0, 0});
   pic.scale = {2.5f, 1.5f};
   pic.color = {1, 1, 1, 0.7f};
+  SpriteRenderer& other = scene.sprite("half_yc", {-4, 1, 0});  // scaled through the same scratch picture
+  other.scale = {1.2f, 3};
+  other.flipY = false;
   scene.draw();
-  const Image first(scene.surface());
+  const Image first(scene.surface());  // a size is kept from its second frame on
+  scene.draw();
   const int kept = scene.renderer().scaledTextureCount();
   EXPECT_GE(kept, 1);
   for (int i = 0; i < 5; ++i) scene.draw();
@@ -47,6 +51,7 @@ TEST(ScaledPictures, AKeptPictureMatchesTheFirstDrawAndGoesOnceNotDrawn) {
     for (int x = 0; x < first.width(); ++x) ASSERT_EQ(first.at(x, y), later.at(x, y)) << x << "," << y;
   EXPECT_EQ(scene.renderer().scaledTextureCount(), kept) << "drawn again from what was kept, not kept twice";
   pic.gameObject().setActive(false);
+  other.gameObject().setActive(false);
   for (int i = 0; i < 130; ++i) scene.draw();
   EXPECT_EQ(scene.renderer().scaledTextureCount(), 0);
 }

@@ -140,6 +140,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, Tex
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
+  if (layer_) SDL_DestroyTexture(layer_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
 }
 
 void SceneRenderer::invalidate() { shownValid_ = false; }
@@ -149,7 +151,15 @@ void SceneRenderer::clearTextures() {
   stored_.clear();
   for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
   scaled_.clear();
+  asked_.clear();
   scaledPixels_ = 0;
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratch_ = nullptr;
+  scratchW_ = scratchH_ = 0;
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layer_commands_.clear();
+  layerCount_ = 0;
 }
 
 size_t SceneRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
@@ -166,10 +176,8 @@ namespace {
 
 // Copies `source` of `texture` into a new target texture of w x h as the software renderer
 // scales into its scratch surface: no blending, no tint (they apply when it is drawn).
-SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, int w, int h,
-                        std::vector<uint32_t>* pixels) {
-  SDL_Texture* out = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!out) return nullptr;
+bool scaleInto(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, SDL_Texture* out, int w, int h,
+               std::vector<uint32_t>* pixels) {
   SDL_BlendMode mode{};
   Uint8 r, g, b, a;
   SDL_GetTextureBlendMode(texture, &mode);
@@ -184,21 +192,29 @@ SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_
   const bool clipped = SDL_RenderIsClipEnabled(renderer);
   bool ok = SDL_SetRenderTarget(renderer, out) == 0;
   SDL_RenderSetClipRect(renderer, nullptr);
-  ok = ok && SDL_RenderCopy(renderer, texture, source, nullptr) == 0;
+  const SDL_Rect part{0, 0, w, h};
+  ok = ok && SDL_RenderCopy(renderer, texture, source, &part) == 0;
   if (ok && pixels) {
     pixels->resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) == 0;
+    ok = SDL_RenderReadPixels(renderer, &part, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) == 0;
   }
   SDL_SetRenderTarget(renderer, previous);
   SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
   SDL_SetTextureBlendMode(texture, mode);
   SDL_SetTextureColorMod(texture, r, g, b);
   SDL_SetTextureAlphaMod(texture, a);
-  if (!ok) {
+  if (ok) SDL_SetTextureBlendMode(out, mode);
+  return ok;
+}
+
+// The same into a new texture of w x h.
+SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, int w, int h,
+                        std::vector<uint32_t>* pixels) {
+  SDL_Texture* out = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (out && !scaleInto(renderer, texture, source, out, w, h, pixels)) {
     SDL_DestroyTexture(out);
-    return nullptr;
+    out = nullptr;
   }
-  SDL_SetTextureBlendMode(out, mode);
   return out;
 }
 
@@ -233,7 +249,7 @@ const SceneRenderer::Scaled& SceneRenderer::probe(const Command& c) {
   return it->second;
 }
 
-const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int h) {
+const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int h, bool dry) {
   const SDL_Rect source = c.cut ? c.source : SDL_Rect{};
   const Scaled& own = probe(c);
   if (own.flat) return &own;
@@ -247,9 +263,19 @@ const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int 
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
     if (area > screen || scaledPixels_ + area > 2 * screen) return nullptr;
+    // A size asked for in two frames running: one that changes every frame (a picture whose
+    // scale is animated) would cost a new texture a frame.
+    // Until then it is scaled into one texture kept for the purpose, as SDL would scale it into
+    // a scratch surface it makes and frees each time.
+    auto [asked, fresh] = asked_.try_emplace(key, frame_);
+    if (fresh || asked->second + 1 < frame_) asked->second = frame_;
+    if (asked->second == frame_) return inScratch(c, w, h, dry);
+    asked_.erase(asked);
     Scaled entry;
+    if (dry) return &scratchEntry_;  // it will be kept
     entry.texture = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, w, h, nullptr);
     if (!entry.texture) return nullptr;
+    entry.part = {0, 0, w, h};
     scaledPixels_ += area;
     it = scaled_.emplace(key, entry).first;
   }
@@ -257,7 +283,26 @@ const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int 
   return &it->second;
 }
 
+const SceneRenderer::Scaled* SceneRenderer::inScratch(const Command& c, int w, int h, bool dry) {
+  if (!scratch_ || scratchW_ < w || scratchH_ < h) {
+    if (dry) return &scratchEntry_;  // it will be made
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(scratchW_, w);
+    scratchH_ = std::max(scratchH_, h);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
+    if (!scratch_) {
+      scratchW_ = scratchH_ = 0;
+      return nullptr;
+    }
+  }
+  if (!dry && !scaleInto(renderer_, c.texture, c.cut ? &c.source : nullptr, scratch_, w, h, nullptr)) return nullptr;
+  scratchEntry_.texture = scratch_;
+  scratchEntry_.part = {0, 0, w, h};
+  return &scratchEntry_;
+}
+
 void SceneRenderer::dropUnusedScaled() {
+  std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
   // What the last frames did not draw goes: a scene's scaled pictures do not outlive it.
   constexpr uint64_t kKeepFrames = 120;
   for (auto it = scaled_.begin(); it != scaled_.end();) {
@@ -431,7 +476,7 @@ SceneRenderer::Drawn SceneRenderer::drawCommand(const Command& c, bool dry) {
     SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
   }
   const bool plain = p.angle == 0 && p.flip == 0;
-  const Scaled* pre = software_ && plain && w > 0 && h > 0 && (w != tw || h != th) ? scaled(c, w, h) : nullptr;
+  const Scaled* pre = software_ && plain && w > 0 && h > 0 && (w != tw || h != th) ? scaled(c, w, h, dry) : nullptr;
   // Whether the pixels inside a clip are the ones an unclipped draw gives: a scaled or turned
   // copy may sample its picture differently once cut.
   const Drawn kind = pre || (plain && w == tw && h == th) ? Drawn::Exact : Drawn::Approximate;
@@ -451,7 +496,7 @@ SceneRenderer::Drawn SceneRenderer::drawCommand(const Command& c, bool dry) {
     SDL_SetTextureColorMod(pre->texture, c.rgba[0], c.rgba[1], c.rgba[2]);
     SDL_SetTextureAlphaMod(pre->texture, c.rgba[3]);
     const SDL_FRect at{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(renderer_, pre->texture, nullptr, &at);
+    SDL_RenderCopyF(renderer_, pre->texture, &pre->part, &at);
   } else if (plain) {
     // The plain copy is much cheaper for the software renderer than its rotating path, and an
     // opaque picture's copy without blending cheaper still (the same pixels).
@@ -522,15 +567,104 @@ bool SceneRenderer::findDamage() {
   std::erase_if(damage_, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
   // Most of the screen changed: drawing it whole is no dearer.
   if (pixels * 2 > int64_t{area.w} * area.h) return false;
-  for (const Command& c : commands_) {
-    const SDL_Rect b = c.bounds();
-    for (const SDL_Rect& r : damage_)
-      if (intersects(b, r)) {
-        if (drawCommand(c, true) != Drawn::Exact) return false;
-        break;
+  // A scaled or turned picture that a changed area reaches is drawn whole: the area grows to
+  // hold all of it (within the game area), so clipping cuts it as a whole frame's would.
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const Command& c : commands_) {
+      const SDL_Rect b = c.bounds();
+      for (SDL_Rect& r : damage_) {
+        if (!intersects(b, r)) continue;
+        if (drawCommand(c, true) != Drawn::Exact) {
+          SDL_Rect inside{};
+          if (SDL_IntersectRect(&b, &area, &inside)) {
+            const SDL_Rect u = unite(r, inside);
+            if (u.x != r.x || u.y != r.y || u.w != r.w || u.h != r.h) {
+              r = u;
+              grown = true;
+            }
+          }
+        }
       }
+    }
+    // Grown areas may now overlap: one area each, so that nothing is drawn twice over itself.
+    for (bool merged = grown; merged;) {
+      merged = false;
+      for (size_t i = 0; i < damage_.size() && !merged; ++i)
+        for (size_t j = i + 1; j < damage_.size() && !merged; ++j)
+          if (intersects(damage_[i], damage_[j])) {
+            damage_[i] = unite(damage_[i], damage_[j]);
+            damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+            merged = true;
+          }
+    }
   }
-  return true;
+  pixels = 0;
+  for (const SDL_Rect& r : damage_) pixels += int64_t{r.w} * r.h;
+  return pixels * 2 <= int64_t{area.w} * area.h;
+}
+
+void SceneRenderer::drawBase(size_t upTo) {
+  uint8_t bar[3];
+  barColour(background_[0] / 255.0f, background_[1] / 255.0f, background_[2] / 255.0f, bar);
+  const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, bar[0], bar[1], bar[2], 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
+  SDL_RenderFillRect(renderer_, &area);
+  if (!haveCamera_) return;
+  SDL_RenderSetClipRect(renderer_, &area);
+  for (size_t i = 0; i < upTo; ++i) drawCommand(commands_[i], false);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::drawWhole(int ow, int oh) {
+  // The pictures that stayed the same at the bottom of the frame since the last one (the
+  // scene under a pop-up and its wall, while only the pop-up moves).
+  size_t same = 0;
+  if (haveCamera_ && shownValid_ && sameViewport(vp_, shownVp_) && std::memcmp(background_, shownBackground_, 3) == 0)
+    while (same < commands_.size() && same < shown_.size() && commands_[same].owner == shown_[same].owner &&
+           commands_[same].sameLook(shown_[same]))
+      ++same;
+  const bool layerFits = layer_ && layerW_ == ow && layerH_ == oh && sameViewport(vp_, layerVp_) &&
+                         std::memcmp(background_, layerBackground_, 3) == 0 && layerCount_ <= commands_.size() &&
+                         std::equal(layer_commands_.begin(), layer_commands_.end(), commands_.begin(),
+                                    [](const Command& a, const Command& b) { return a.owner == b.owner && a.sameLook(b); });
+  if (software_ && !layerFits && same > 0 && same == lastSame_) {
+    // Steady for two frames: kept as one picture of the whole frame up to there.
+    if (!layer_ || layerW_ != ow || layerH_ != oh) {
+      if (layer_) SDL_DestroyTexture(layer_);
+      layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+      layerW_ = ow;
+      layerH_ = oh;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
+      drawBase(same);
+      SDL_SetRenderTarget(renderer_, previous);
+      layer_commands_.assign(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(same));
+      layerCount_ = same;
+      layerVp_ = vp_;
+      std::memcpy(layerBackground_, background_, 3);
+      drawWhole(ow, oh);
+      lastSame_ = same;
+      return;
+    }
+  }
+  lastSame_ = same;
+  if (software_ && layerFits && layerCount_ > 0) {
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
+    SDL_RenderSetClipRect(renderer_, &area);
+    for (size_t i = layerCount_; i < commands_.size(); ++i) drawCommand(commands_[i], false);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  drawBase(commands_.size());
 }
 
 DrawStats SceneRenderer::render() {
@@ -547,7 +681,6 @@ DrawStats SceneRenderer::render() {
   }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
   // Only the changed parts are drawn again over the last frame, where that frame is still on
   // the target: the software renderer's target keeps its pixels between frames, and nothing
   // else has drawn over them (a frame asked for with nothing changed means something did; a
@@ -568,19 +701,7 @@ DrawStats SceneRenderer::render() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     partialFrames_ += 1;
   } else {
-    uint8_t bar[3];
-    barColour(background_[0] / 255.0f, background_[1] / 255.0f, background_[2] / 255.0f, bar);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, bar[0], bar[1], bar[2], 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
-    SDL_RenderFillRect(renderer_, &area);
-    if (haveCamera_) {
-      SDL_RenderSetClipRect(renderer_, &area);
-      for (const Command& c : commands_) drawCommand(c, false);
-      SDL_RenderSetClipRect(renderer_, nullptr);
-    }
+    drawWhole(ow, oh);
   }
   shown_ = commands_;
   shownLook_ = look_;

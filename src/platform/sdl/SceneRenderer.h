@@ -108,8 +108,15 @@ class SceneRenderer {
     bool opaque = false;  // no transparent pixel: copied without blending
     uint8_t colour[4] = {};
     uint64_t usedFrame = 0;
+    SDL_Rect part{};  // of `texture`, what is drawn
   };
-  const Scaled* scaled(const Command& c, int w, int h);
+  SDL_Texture* scratch_ = nullptr;  // one picture scaled this frame, not kept
+  int scratchW_ = 0, scratchH_ = 0;
+  Scaled scratchEntry_;
+  /// The picture of `c` at w x h, kept, or scaled into the scratch texture; null: draw it as
+  /// it is. Dry: only whether it would be.
+  const Scaled* scaled(const Command& c, int w, int h, bool dry);
+  const Scaled* inScratch(const Command& c, int w, int h, bool dry);
   const Scaled& probe(const Command& c);
   enum class Drawn { Exact, Approximate };
   /// Draws one command (dry: only says how it would be drawn).
@@ -117,6 +124,19 @@ class SceneRenderer {
   /// Fills damage_ with what changed since the frame on the target; false when the whole
   /// frame must be drawn.
   bool findDamage();
+  /// Bars, background and the first `upTo` commands.
+  void drawBase(size_t upTo);
+  /// The whole frame, from the kept bottom layer when it still holds.
+  void drawWhole(int ow, int oh);
+  // The bottom of the frame kept as one picture (software renderer): the frame's bars,
+  // background and its first layerCount_ commands, as layer_commands_ were.
+  SDL_Texture* layer_ = nullptr;
+  int layerW_ = 0, layerH_ = 0;
+  std::vector<Command> layer_commands_;
+  size_t layerCount_ = 0;
+  GameViewport layerVp_{};
+  uint8_t layerBackground_[3] = {};
+  size_t lastSame_ = 0;
   static constexpr uint64_t kWholeAfterSceneChangeMs = 600;
   // The frame on the target, as drawn by the last render().
   std::vector<Command> shown_;
@@ -136,6 +156,7 @@ class SceneRenderer {
   bool software_ = false;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
   int64_t scaledPixels_ = 0;  // in the kept scaled textures
+  std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> asked_;  // sizes not kept yet: the frame last asked
   uint64_t frame_ = 0;
   PictureCache& pictures_;
   TextCache& texts_;
