@@ -1,7 +1,8 @@
 // Tween update cost, ours against tweeny on the same work in the same binary: 10,000 and
-// 65,536 running move tweens (x, y and z) on root objects, advanced by one 1/60 s step.
-// Targets: ours at most 1.0x tweeny's time per tween at 10k; at 64k at most 10 ns per tween
-// and at most 0.35x tweeny's time in the same run; no heap allocation per step.
+// 65,536 and 262,144 running move tweens (x, y and z) on root objects, advanced by one 1/60 s
+// step, beside a plain loop doing the same arithmetic into the same objects.
+// Targets: ours at most 1.0x tweeny's time per tween at 10k; at most 2.5 ns per tween at 64k
+// and 4 ns at 256k (where tweens and objects leave the cache); no heap allocation per step.
 // "per_tween" is the time per tween per step; "allocs/step" counts operator new calls.
 // Run with --benchmark_repetitions and compare the cases of one run only (the machine is
 // shared): the ratio is ours / tweeny at the same count and ease.
@@ -103,11 +104,40 @@ void BM_TweenyIntoObjects(benchmark::State& state, Easing easing) {
   report(state, gAllocations - before);
 }
 
+// The floor: a loop over plain arrays doing a linear tween's arithmetic (time, progress, the
+// blend of start and end) and writing the same scene objects through the same call.
+void BM_PlainLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  sw::Engine engine;
+  std::vector<sw::GameObject*> objects;
+  std::vector<sw::Vec3> from, to;
+  std::vector<double> elapsed(n, 0);
+  for (int i = 0; i < n; ++i) {
+    sw::GameObject& o = engine.createObject("Mover");
+    o.setPosition(startOf(i));
+    objects.push_back(&o);
+    from.push_back(startOf(i));
+    to.push_back(targetOf(i));
+  }
+  const float dt = static_cast<float>(sw::Engine::kStep);
+  const long long before = gAllocations;
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      elapsed[i] += dt;
+      const float p = static_cast<float>(elapsed[i] / kSeconds);
+      objects[i]->setPosition(from[i] + (to[i] - from[i]) * p);
+    }
+    benchmark::ClobberMemory();
+  }
+  report(state, gAllocations - before);
+}
+BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(65536)->Arg(262144);
+
 // Each count's cases sit next to each other, so a run compares them under the same load.
 #define SW_TWEEN_CASES(ease, ours, theirs)                                  \
-  BENCHMARK_CAPTURE(BM_TweenManager, ease, ours)->Arg(10000)->Arg(65536);   \
-  BENCHMARK_CAPTURE(BM_Tweeny, ease, theirs)->Arg(10000)->Arg(65536);       \
-  BENCHMARK_CAPTURE(BM_TweenyIntoObjects, ease, theirs)->Arg(10000)->Arg(65536)
+  BENCHMARK_CAPTURE(BM_TweenManager, ease, ours)->Arg(10000)->Arg(65536)->Arg(262144);   \
+  BENCHMARK_CAPTURE(BM_Tweeny, ease, theirs)->Arg(10000)->Arg(65536)->Arg(262144);       \
+  BENCHMARK_CAPTURE(BM_TweenyIntoObjects, ease, theirs)->Arg(10000)->Arg(65536)->Arg(262144)
 
 SW_TWEEN_CASES(linear, sw::Ease::Linear, tweeny::easing::linear);
 SW_TWEEN_CASES(easeOutExpo, sw::Ease::EaseOutExpo, tweeny::easing::exponentialOut);

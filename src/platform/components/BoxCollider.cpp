@@ -6,15 +6,15 @@
 
 namespace sw {
 
-Rect BoxCollider::worldBounds() const {
-  const GameObject& o = gameObject();
-  const Vec3 pos = o.position();
-  const Quat q = o.rotation();
-  const Vec3 s = o.lossyScale();
+namespace {
+
+Rect boundsOf(const Vec3& pos, const Quat& q, const Vec3& s, const Vec3& center, const Vec3& size) {
   // The box's half sizes in world units along its own axes, then the rotation's absolute
-  // matrix spreads them over the world axes: the bounds of all eight corners at once, with
-  // one walk up the parent chain (tools test this on every drag event).
+  // matrix spreads them over the world axes: the bounds of all eight corners at once.
   const Vec3 h{std::fabs(s.x * size.x * 0.5f), std::fabs(s.y * size.y * 0.5f), std::fabs(s.z * size.z * 0.5f)};
+  // Unturned (most boxes of a 2D game): the matrix is the identity and the rotation of the
+  // centre gives the centre back, so the general form below would compute the same values.
+  if (q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1) return Rect{pos + scaled(s, center), h};
   const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
   const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
   const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
@@ -26,6 +26,17 @@ Rect BoxCollider::worldBounds() const {
   e.y = std::fabs(m[1][0]) * h.x + std::fabs(m[1][1]) * h.y + std::fabs(m[1][2]) * h.z;
   e.z = std::fabs(m[2][0]) * h.x + std::fabs(m[2][1]) * h.y + std::fabs(m[2][2]) * h.z;
   return Rect{pos + q.rotate(scaled(s, center)), e};
+}
+
+}  // namespace
+
+Rect BoxCollider::worldBounds() const {
+  // One walk up the parent chain for position, rotation and scale (tools test this on every
+  // drag event, picking on every collider).
+  Vec3 pos, s;
+  Quat q;
+  gameObject().worldPose(pos, q, s);
+  return boundsOf(pos, q, s, center, size);
 }
 
 bool BoxCollider::overlaps(const BoxCollider& a, const BoxCollider& b) {

@@ -1,20 +1,20 @@
 #include "platform/components/Camera.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace sw {
 
 Camera* Camera::main(Engine& engine) {
+  // Scenes hold one or two cameras: their list, not a walk over every object.
+  static const ClassInfo* const cls = Registry::instance().find(typeid(Camera));
   Camera* found = nullptr;
-  engine.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return true;
-    for (Component* c : o.components())
-      if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isMain && cam->enabled()) {
-        found = cam;
-        return false;
-      }
-    return true;
-  });
+  for (Component* c : engine.instancesOf(*cls)) {
+    auto* cam = static_cast<Camera*>(c);
+    if (cam->destroyed() || !cam->isMain || !cam->enabled() || !cam->gameObject().activeInHierarchy()) continue;
+    // The first one in the scene's walk order, as a walk would have found it.
+    if (!found || engine.walksBefore(cam->gameObject(), found->gameObject())) found = cam;
+  }
   return found;
 }
 

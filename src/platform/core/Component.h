@@ -78,6 +78,8 @@ class Component {
 
   // --- enabled state --------------------------------------------------------------------
   bool enabled() const { return enabled_; }
+  /// Destroyed in this step (its memory goes at the end of the step).
+  bool destroyed() const { return destroyed_; }
   /// Enables or disables; onEnable/onDisable run at once when the effective state changes.
   void setEnabled(bool enabled);
   /// Enabled, and its object active in the hierarchy.

@@ -29,6 +29,8 @@ Engine::~Engine() {
   // Tear down without running game steps: nothing may call out of an engine that is going.
   routines_.clear();
   invokes_.clear();
+  invokesOf_.clear();
+  instances_.clear();
   for (auto& slot : objects_) slot.object.reset();
   for (auto& slot : components_) slot.component.reset();
 }
@@ -82,6 +84,7 @@ Component& Engine::addComponent(GameObject& object, const ClassInfo& cls, bool a
   c.kinship_ = &cls.kinship;
   ++structureVersion_;
   object.components_.push_back(&c);
+  instances_[&cls].live.push_back(&c);
   if (cls.updates) updateOrder_.push_back(c.id_);
   if (cls.drawsGUI) guiOrder_.push_back(c.id_);
   if (awaken) awakenComponent(c);
@@ -139,6 +142,46 @@ void Engine::detachFromParent(GameObject& o) {
   o.parent_ = {};
 }
 
+const std::vector<SlotId>& Engine::roots() const {
+  if (deadRoots_) compactRoots();
+  return roots_;
+}
+
+void Engine::compactRoots() const {
+  std::erase_if(roots_, [&](SlotId id) { return object(id) == nullptr; });
+  deadRoots_ = 0;
+}
+
+const std::vector<Component*>& Engine::instancesOf(const ClassInfo& cls) const {
+  static const std::vector<Component*> kNone;
+  auto it = instances_.find(&cls);
+  return it == instances_.end() ? kNone : it->second.live;
+}
+
+size_t Engine::positionAmongSiblings(const GameObject& o) const {
+  const auto& list = o.parent_.isNull() ? roots_ : objects_[o.parent_.index].object->children_;
+  return static_cast<size_t>(std::find(list.begin(), list.end(), o.id_) - list.begin());
+}
+
+bool Engine::walksBefore(const GameObject& a, const GameObject& b) const {
+  if (&a == &b) return false;
+  // Each object's chain from its root; below the last shared ancestor the two chains part
+  // at siblings, and the one earlier in their list comes first. An ancestor comes before
+  // its descendants.
+  auto chain = [this](const GameObject& o) {
+    std::vector<const GameObject*> up;
+    for (const GameObject* p = &o; p; p = object(p->parent_)) up.push_back(p);
+    std::reverse(up.begin(), up.end());
+    return up;
+  };
+  const auto ca = chain(a), cb = chain(b);
+  size_t i = 0;
+  while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+  if (i == ca.size()) return true;   // a is an ancestor of b
+  if (i == cb.size()) return false;  // b is an ancestor of a
+  return positionAmongSiblings(*ca[i]) < positionAmongSiblings(*cb[i]);
+}
+
 void Engine::destroy(GameObject& o) {
   if (o.destroyed_) return;
   destroyRecursive(o, true);
@@ -151,7 +194,14 @@ void Engine::discard(GameObject& o) {
 
 void Engine::destroyRecursive(GameObject& o, bool runLifecycle) {
   if (o.destroyed_) return;
-  detachFromParent(o);
+  if (o.parent_.isNull()) {
+    // Searching the root list for each of many destroyed roots would be quadratic; the entry
+    // reads as missing once the subtree is destroyed and is swept out later.
+    ++structureVersion_;
+    ++deadRoots_;
+  } else {
+    detachFromParent(o);
+  }
   destroySubtree(o, runLifecycle);
 }
 
@@ -190,6 +240,7 @@ void Engine::releaseComponent(Component& c, bool runLifecycle) {
   auto& slot = components_[c.id_.index];
   slot.gen = slot.gen + 1 == 0 ? 1 : slot.gen + 1;
   singletons_.release(c.id_);
+  instances_[c.class_].dirty = true;
   doomedComponents_.push_back(std::move(slot.component));
 }
 
@@ -272,16 +323,43 @@ bool Engine::sendMessage(GameObject& target, std::string_view method, const Obje
 }
 
 void Engine::invoke(Component& c, std::string_view method, float seconds) {
+  const auto at = static_cast<uint32_t>(invokes_.size());
   invokes_.push_back(Invoke{c.id_, std::string(method), time_ + std::max(0.0f, seconds), ++seq_});
+  if (c.id_.index >= invokesOf_.size()) invokesOf_.resize(c.id_.index + 1);
+  invokesOf_[c.id_.index].push_back(at);
+}
+
+void Engine::dropInvokeAt(uint32_t at) {
+  Invoke& call = invokes_[at];
+  auto& mine = invokesOf_[call.component.index];
+  mine.erase(std::find(mine.begin(), mine.end(), at));
+  call.component = {};
+  ++deadInvokes_;
+}
+
+void Engine::compactInvokes() {
+  // Positions change: every list that names one is made again.
+  for (const Invoke& call : invokes_)
+    if (!call.component.isNull()) invokesOf_[call.component.index].clear();
+  std::erase_if(invokes_, [&](const Invoke& i) { return i.component.isNull() || component(i.component) == nullptr; });
+  for (size_t k = 0; k < invokes_.size(); ++k) invokesOf_[invokes_[k].component.index].push_back(static_cast<uint32_t>(k));
+  deadInvokes_ = 0;
 }
 
 void Engine::cancelInvoke(Component& c, std::string_view method) {
-  std::erase_if(invokes_, [&](const Invoke& i) { return i.component == c.id_ && (method.empty() || i.method == method); });
+  if (c.id_.index >= invokesOf_.size()) return;
+  const auto& mine = invokesOf_[c.id_.index];
+  for (size_t k = mine.size(); k-- > 0;) {
+    const uint32_t at = mine[k];
+    if (invokes_[at].component == c.id_ && (method.empty() || invokes_[at].method == method)) dropInvokeAt(at);
+  }
 }
 
 bool Engine::isInvoking(const Component& c, std::string_view method) const {
-  return std::any_of(invokes_.begin(), invokes_.end(),
-                     [&](const Invoke& i) { return i.component == c.id_ && (method.empty() || i.method == method); });
+  if (c.id_.index >= invokesOf_.size()) return false;
+  return std::any_of(invokesOf_[c.id_.index].begin(), invokesOf_[c.id_.index].end(), [&](uint32_t at) {
+    return invokes_[at].component == c.id_ && (method.empty() || invokes_[at].method == method);
+  });
 }
 
 void Engine::startRoutine(Component& c, std::string_view name, Routine routine) {
@@ -366,25 +444,30 @@ void Engine::runUpdates() {
 }
 
 void Engine::runInvokes() {
-  if (invokes_.empty()) return;
-  struct Due {
-    double due;
-    uint64_t seq;
-  };
-  std::vector<Due> due;
-  for (const Invoke& i : invokes_)
-    if (i.due <= time_ + kTimeTolerance) due.push_back({i.due, i.seq});
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-  for (const Due& d : due) {
-    // Looked up again each time: an earlier call in this step may have cancelled this one.
-    auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const Invoke& i) { return i.seq == d.seq; });
-    if (it == invokes_.end()) continue;
-    const Invoke call = std::move(*it);
-    invokes_.erase(it);
-    Component* c = component(call.component);
-    if (!c) continue;  // its component was destroyed: the call goes with it
-    if (!callMethod(*c, call.method)) trace_.log("delayed call " + call.method + " not found on " + c->class_->name);
+  if (invokes_.size() == deadInvokes_) return;
+  const double now = time_ + kTimeTolerance;
+  dueCalls_.clear();
+  for (size_t k = 0; k < invokes_.size(); ++k)
+    if (!invokes_[k].component.isNull() && invokes_[k].due <= now) dueCalls_.push_back(static_cast<uint32_t>(k));
+  if (!dueCalls_.empty()) {
+    std::sort(dueCalls_.begin(), dueCalls_.end(), [this](uint32_t a, uint32_t b) {
+      const Invoke &x = invokes_[a], &y = invokes_[b];
+      return x.due != y.due ? x.due < y.due : x.seq < y.seq;
+    });
+    // Calls made while these run are appended (and wait for the next step), so positions hold
+    // until the list is compacted below.
+    for (uint32_t at : dueCalls_) {
+      if (invokes_[at].component.isNull()) continue;  // cancelled by an earlier call of this step
+      const SlotId id = invokes_[at].component;
+      const std::string method = std::move(invokes_[at].method);
+      dropInvokeAt(at);
+      Component* c = component(id);
+      if (!c) continue;  // its component was destroyed: the call goes with it
+      if (!callMethod(*c, method)) trace_.log("delayed call " + method + " not found on " + c->class_->name);
+    }
+    dueCalls_.clear();
   }
+  if (deadInvokes_ * 2 > invokes_.size()) compactInvokes();
 }
 
 void Engine::runRoutines() {
@@ -416,9 +499,15 @@ void Engine::runGUI() {
 void Engine::freeDestroyed() {
   if (doomedObjects_.empty() && doomedComponents_.empty()) return;
   std::erase_if(routines_, [&](const RoutineEntry& r) { return component(r.component) == nullptr; });
-  std::erase_if(invokes_, [&](const Invoke& i) { return component(i.component) == nullptr; });
+  compactInvokes();
   std::erase_if(updateOrder_, [&](SlotId id) { return component(id) == nullptr; });
   std::erase_if(guiOrder_, [&](SlotId id) { return component(id) == nullptr; });
+  for (auto& [cls, list] : instances_) {
+    if (!list.dirty) continue;
+    std::erase_if(list.live, [](const Component* c) { return c->destroyed_; });
+    list.dirty = false;
+  }
+  if (deadRoots_) compactRoots();
   for (auto& o : doomedObjects_) freeObjects_.push_back(o->id_.index);
   for (auto& c : doomedComponents_) freeComponents_.push_back(c->id_.index);
   doomedComponents_.clear();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -67,7 +68,15 @@ class Engine {
 
   GameObject* object(SlotId id) const;
   Component* component(SlotId id) const;
-  const std::vector<SlotId>& roots() const { return roots_; }
+  /// Root objects in order. Destroying a root leaves its entry behind until the end of the
+  /// step or the next call here, so destroying many roots stays linear.
+  const std::vector<SlotId>& roots() const;
+  /// Live components of exactly this class, in creation order; a component destroyed in this
+  /// step stays listed (destroyed, not yet freed) until the step ends. Lookups that want one
+  /// class (colliders, cameras) read this instead of walking the scene.
+  const std::vector<Component*>& instancesOf(const ClassInfo& cls) const;
+  /// Whether `a` comes before `b` in the depth-first walk of forEachObject.
+  bool walksBefore(const GameObject& a, const GameObject& b) const;
   /// Changes whenever an object is made, destroyed or moved to another parent, or a component
   /// is added or destroyed: what is cached about the shape of the scene is good while this
   /// stays the same.
@@ -96,7 +105,7 @@ class Engine {
   void invoke(Component& c, std::string_view method, float seconds);
   void cancelInvoke(Component& c, std::string_view method = {});
   bool isInvoking(const Component& c, std::string_view method) const;
-  int pendingInvokeCount() const { return static_cast<int>(invokes_.size()); }
+  int pendingInvokeCount() const { return static_cast<int>(invokes_.size() - deadInvokes_); }
   bool startRoutine(Component& c, std::string_view name);
   void startRoutine(Component& c, std::string_view name, Routine routine);
   void stopRoutine(Component& c, std::string_view name);
@@ -170,6 +179,10 @@ class Engine {
   void runGUI();
   void freeDestroyed();
   void detachFromParent(GameObject& o);
+  void compactRoots() const;
+  void dropInvokeAt(uint32_t at);
+  void compactInvokes();
+  size_t positionAmongSiblings(const GameObject& o) const;
   GameObject* findIn(GameObject& o, std::string_view name) const;
   bool forEachIn(GameObject& o, const std::function<bool(GameObject&)>& visit) const;
 
@@ -188,14 +201,27 @@ class Engine {
   std::vector<uint32_t> freeObjects_;
   std::vector<ComponentSlot> components_;
   std::vector<uint32_t> freeComponents_;
-  std::vector<SlotId> roots_;
+  // Destroyed roots stay in the list (their ids read as missing) until compactRoots().
+  mutable std::vector<SlotId> roots_;
+  mutable size_t deadRoots_ = 0;
+  struct ClassList {
+    std::vector<Component*> live;
+    bool dirty = false;  // holds destroyed components
+  };
+  std::unordered_map<const ClassInfo*, ClassList> instances_;
   // Components in creation order, of the classes that have an update / an onGUI.
   std::vector<SlotId> updateOrder_;
   std::vector<SlotId> guiOrder_;
   std::vector<SlotId> pendingStart_;
   std::vector<std::unique_ptr<GameObject>> doomedObjects_;
   std::vector<std::unique_ptr<Component>> doomedComponents_;
+  // Pending delayed calls. A call that ran or was cancelled leaves a null component behind
+  // until the list is compacted, so cancelling and running many stay linear.
   std::vector<Invoke> invokes_;
+  size_t deadInvokes_ = 0;
+  // By component slot index: where that component's pending calls sit in invokes_.
+  std::vector<std::vector<uint32_t>> invokesOf_;
+  std::vector<uint32_t> dueCalls_;  // the step's due calls, by position, in calling order
   std::vector<RoutineEntry> routines_;
   std::vector<std::function<void()>> frameHooks_;
   uint64_t seq_ = 0;

@@ -74,12 +74,12 @@ GameObject* GameObject::findChild(std::string_view name) const {
   return nullptr;
 }
 
-Vec3 GameObject::position() const {
+Vec3 GameObject::positionUnderParent() const {
   GameObject* p = engine_->object(parent_);
   return p ? p->localToWorld(transform_.localPosition) : transform_.localPosition;
 }
 
-void GameObject::setPosition(Vec3 world) {
+void GameObject::setPositionUnderParent(Vec3 world) {
   GameObject* p = engine_->object(parent_);
   transform_.localPosition = p ? p->worldToLocal(world) : world;
 }
@@ -97,6 +97,21 @@ void GameObject::setRotation(Quat world) {
 Vec3 GameObject::lossyScale() const {
   GameObject* p = engine_->object(parent_);
   return p ? scaled(p->lossyScale(), transform_.localScale) : transform_.localScale;
+}
+
+void GameObject::worldPose(Vec3& pos, Quat& rot, Vec3& scale) const {
+  const GameObject* p = engine_->object(parent_);
+  if (!p) {
+    pos = transform_.localPosition;
+    rot = transform_.localRotation;
+    scale = transform_.localScale;
+    return;
+  }
+  p->worldPose(pos, rot, scale);
+  // In the order position(), rotation() and lossyScale() compute them, so the floats agree.
+  pos = pos + rot.rotate(scaled(scale, transform_.localPosition));
+  rot = rot * transform_.localRotation;
+  scale = scaled(scale, transform_.localScale);
 }
 
 Vec3 GameObject::localToWorld(Vec3 local) const {

@@ -64,12 +64,21 @@ class GameObject {
   void setLocalScale(Vec3 s) { transform_.localScale = s; }
   Quat localRotation() const { return transform_.localRotation; }
   void setLocalRotation(Quat q) { transform_.localRotation = q; }
-  Vec3 position() const;  // world
-  void setPosition(Vec3 world);
+  Vec3 position() const {  // world
+    return parent_.isNull() ? transform_.localPosition : positionUnderParent();
+  }
+  void setPosition(Vec3 world) {
+    // A root's world position is its local one; tweens write thousands of these a step.
+    if (parent_.isNull()) transform_.localPosition = world;
+    else setPositionUnderParent(world);
+  }
   Quat rotation() const;  // world
   void setRotation(Quat world);
   /// World scale as the product of local scales (rotation ignored).
   Vec3 lossyScale() const;
+  /// World position, rotation and lossy scale from one walk up the parent chain; the same
+  /// values as position(), rotation() and lossyScale().
+  void worldPose(Vec3& position, Quat& rotation, Vec3& scale) const;
   /// Maps a point in this object's local space to world space.
   Vec3 localToWorld(Vec3 local) const;
   Vec3 worldToLocal(Vec3 world) const;
@@ -103,6 +112,8 @@ class GameObject {
   friend class Engine;
   template <class T>
   static T* dynamicAs(Component* c);
+  Vec3 positionUnderParent() const;
+  void setPositionUnderParent(Vec3 world);
 
   Engine* engine_;
   EngineId engineId_;
@@ -112,9 +123,10 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool survives_ = false;
+  // The parent beside the transform: a world position read or write needs both.
   SlotId parent_;
-  std::vector<SlotId> children_;
   Transform transform_;
+  std::vector<SlotId> children_;
   std::vector<Component*> components_;
 };
 

@@ -8,6 +8,7 @@
 // the one drawn on top (higher sorting order, then later created).
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -16,6 +17,7 @@ namespace sw {
 
 class Engine;
 class GameObject;
+class BoxCollider;
 
 class PointerInput {
  public:
@@ -57,6 +59,7 @@ class PointerInput {
   bool dragging_ = false;  // a down was delivered; drags go to pressed_ from the next step
   ObjectRef pressed_;
   bool pendingBack_ = false;
+  mutable std::vector<BoxCollider*> hits_;  // pick's scratch list, kept to spare allocations
   bool backThisStep_ = false;
 };
 

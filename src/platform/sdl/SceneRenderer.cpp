@@ -96,6 +96,10 @@ struct SceneRenderer::Command {
   Kind kind;
   bool cut = false;  // draws `source` of the texture, not all of it
   SDL_Rect source{};
+  const Component* owner = nullptr;  // the component it shows
+
+  bool sameLook(const Command& o) const;
+  SDL_Rect bounds() const;
 };
 
 namespace {
@@ -128,9 +132,191 @@ void barColour(float r, float g, float b, uint8_t out[3]) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts, StoredTextures::LogFn log)
-    : renderer_(renderer), pictures_(pictures), texts_(texts), stored_(renderer, std::move(log)) {}
+    : renderer_(renderer), pictures_(pictures), texts_(texts), stored_(renderer, std::move(log)) {
+  SDL_RendererInfo info{};
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+              (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+  for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
+  if (layer_) SDL_DestroyTexture(layer_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
+}
+
+void SceneRenderer::invalidate() { shownValid_ = false; }
+
+void SceneRenderer::clearTextures() {
+  invalidate();
+  stored_.clear();
+  for (auto& [key, entry] : scaled_) SDL_DestroyTexture(entry.texture);
+  scaled_.clear();
+  asked_.clear();
+  scaledPixels_ = 0;
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratch_ = nullptr;
+  scratchW_ = scratchH_ = 0;
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layer_commands_.clear();
+  layerCount_ = 0;
+}
+
+size_t SceneRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  uint64_t h = 1469598103934665603ull;
+  mix(h, &k.texture, sizeof k.texture);
+  mix(h, &k.content, sizeof k.content);
+  mix(h, &k.source, sizeof k.source);
+  mix(h, &k.w, sizeof k.w);
+  mix(h, &k.h, sizeof k.h);
+  return static_cast<size_t>(h);
+}
+
+namespace {
+
+// Copies `source` of `texture` into a new target texture of w x h as the software renderer
+// scales into its scratch surface: no blending, no tint (they apply when it is drawn).
+bool scaleInto(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, SDL_Texture* out, int w, int h,
+               std::vector<uint32_t>* pixels) {
+  SDL_BlendMode mode{};
+  Uint8 r, g, b, a;
+  SDL_GetTextureBlendMode(texture, &mode);
+  SDL_GetTextureColorMod(texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture, &a);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer, &clip);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer);
+  bool ok = SDL_SetRenderTarget(renderer, out) == 0;
+  SDL_RenderSetClipRect(renderer, nullptr);
+  const SDL_Rect part{0, 0, w, h};
+  ok = ok && SDL_RenderCopy(renderer, texture, source, &part) == 0;
+  if (ok && pixels) {
+    pixels->resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    ok = SDL_RenderReadPixels(renderer, &part, SDL_PIXELFORMAT_ARGB8888, pixels->data(), w * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer, previous);
+  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  SDL_SetTextureBlendMode(texture, mode);
+  SDL_SetTextureColorMod(texture, r, g, b);
+  SDL_SetTextureAlphaMod(texture, a);
+  if (ok) SDL_SetTextureBlendMode(out, mode);
+  return ok;
+}
+
+// The same into a new texture of w x h.
+SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, int w, int h,
+                        std::vector<uint32_t>* pixels) {
+  SDL_Texture* out = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (out && !scaleInto(renderer, texture, source, out, w, h, pixels)) {
+    SDL_DestroyTexture(out);
+    out = nullptr;
+  }
+  return out;
+}
+
+}  // namespace
+
+const SceneRenderer::Scaled& SceneRenderer::probe(const Command& c) {
+  // What the picture holds, learnt once at its own size: one colour throughout (the wall behind
+  // a pop-up), which is then a fill whatever size it is stretched to; or opaque throughout (a
+  // background), which is then copied without blending.
+  const ScaledKey own{c.texture, c.content, c.cut ? c.source : SDL_Rect{}, 0, 0};
+  auto it = scaled_.find(own);
+  if (it == scaled_.end()) {
+    Scaled entry;
+    int tw = c.source.w, th = c.source.h;
+    if (!c.cut) SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+    std::vector<uint32_t> pixels;
+    if (tw > 0 && th > 0)
+      if (SDL_Texture* copy = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, tw, th, &pixels)) {
+        SDL_DestroyTexture(copy);
+        entry.flat = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p == pixels[0]; });
+        entry.opaque = !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+        if (entry.flat) {
+          entry.colour[0] = static_cast<uint8_t>(pixels[0] >> 16);
+          entry.colour[1] = static_cast<uint8_t>(pixels[0] >> 8);
+          entry.colour[2] = static_cast<uint8_t>(pixels[0]);
+          entry.colour[3] = static_cast<uint8_t>(pixels[0] >> 24);
+        }
+      }
+    it = scaled_.emplace(own, entry).first;
+  }
+  it->second.usedFrame = frame_;
+  return it->second;
+}
+
+const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int h, bool dry) {
+  const SDL_Rect source = c.cut ? c.source : SDL_Rect{};
+  const Scaled& own = probe(c);
+  if (own.flat) return &own;
+
+  // Kept at its size on screen when that is no larger than the screen, and while the kept ones
+  // together stay under two screens' worth of pixels.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const int64_t area = int64_t{w} * h, screen = int64_t{ow} * oh;
+  const ScaledKey key{c.texture, c.content, source, w, h};
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    if (area > screen || scaledPixels_ + area > 2 * screen) return nullptr;
+    // A size asked for in two frames running: one that changes every frame (a picture whose
+    // scale is animated) would cost a new texture a frame.
+    // Until then it is scaled into one texture kept for the purpose, as SDL would scale it into
+    // a scratch surface it makes and frees each time.
+    auto [asked, fresh] = asked_.try_emplace(key, frame_);
+    if (fresh || asked->second + 1 < frame_) asked->second = frame_;
+    if (asked->second == frame_) return inScratch(c, w, h, dry);
+    asked_.erase(asked);
+    Scaled entry;
+    if (dry) return &scratchEntry_;  // it will be kept
+    entry.texture = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, w, h, nullptr);
+    if (!entry.texture) return nullptr;
+    entry.part = {0, 0, w, h};
+    scaledPixels_ += area;
+    it = scaled_.emplace(key, entry).first;
+  }
+  it->second.usedFrame = frame_;
+  return &it->second;
+}
+
+const SceneRenderer::Scaled* SceneRenderer::inScratch(const Command& c, int w, int h, bool dry) {
+  if (!scratch_ || scratchW_ < w || scratchH_ < h) {
+    if (dry) return &scratchEntry_;  // it will be made
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(scratchW_, w);
+    scratchH_ = std::max(scratchH_, h);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchW_, scratchH_);
+    if (!scratch_) {
+      scratchW_ = scratchH_ = 0;
+      return nullptr;
+    }
+  }
+  if (!dry && !scaleInto(renderer_, c.texture, c.cut ? &c.source : nullptr, scratch_, w, h, nullptr)) return nullptr;
+  scratchEntry_.texture = scratch_;
+  scratchEntry_.part = {0, 0, w, h};
+  return &scratchEntry_;
+}
+
+void SceneRenderer::dropUnusedScaled() {
+  std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
+  // What the last frames did not draw goes: a scene's scaled pictures do not outlive it.
+  constexpr uint64_t kKeepFrames = 120;
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (frame_ - it->second.usedFrame > kKeepFrames) {
+      if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        scaledPixels_ -= int64_t{it->first.w} * it->first.h;
+      }
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 void SceneRenderer::collect(Engine& engine) {
   items_.clear();
@@ -168,6 +354,8 @@ void SceneRenderer::releaseUnused(Engine& engine) {
   if (scenes.currentName() == sceneName_ && scenes.currentIndex() == sceneIndex_) return;
   sceneName_ = scenes.currentName();
   sceneIndex_ = scenes.currentIndex();
+  // The window fades over a new scene; whole frames until the veil is surely gone.
+  wholeUntil_ = SDL_GetTicks64() + kWholeAfterSceneChangeMs;
   std::unordered_set<std::string_view> inUse;
   engine.forEachObject([&](GameObject& o) {
     for (const Component* c : o.components()) {
@@ -214,7 +402,12 @@ uint64_t SceneRenderer::prepare(Engine& engine, const GameViewport& vp) {
   }
   stored_.sweep();
   uint64_t h = 1469598103934665603ull;
-  mix(h, &vp, sizeof vp);
+  // Field by field: the struct's padding is not part of the look.
+  mix(h, &vp.x, sizeof vp.x);
+  mix(h, &vp.y, sizeof vp.y);
+  mix(h, &vp.w, sizeof vp.w);
+  mix(h, &vp.h, sizeof vp.h);
+  mix(h, &vp.portrait, sizeof vp.portrait);
   mix(h, background_, sizeof background_);
   for (const Command& c : commands_) {
     mix(h, &c.content, sizeof c.content);
@@ -224,31 +417,259 @@ uint64_t SceneRenderer::prepare(Engine& engine, const GameViewport& vp) {
     mix(h, c.rgba, sizeof c.rgba);
     if (c.cut) mix(h, &c.source, sizeof c.source);
   }
+  look_ = h;
   return h;
 }
 
-DrawStats SceneRenderer::render() {
-  DrawStats stats;
+namespace {
+
+bool sameViewport(const GameViewport& a, const GameViewport& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.portrait == b.portrait;
+}
+
+bool sameCommand(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool intersects(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+bool SceneRenderer::Command::sameLook(const Command& o) const {
+  return texture == o.texture && content == o.content && sameCommand(where.dst, o.where.dst) &&
+         where.angle == o.where.angle && where.flip == o.where.flip && std::memcmp(rgba, o.rgba, 4) == 0 &&
+         cut == o.cut && (!cut || (source.x == o.source.x && source.y == o.source.y && source.w == o.source.w &&
+                                   source.h == o.source.h));
+}
+
+SDL_Rect SceneRenderer::Command::bounds() const {
+  // Every pixel the command can touch, with a margin for the renderer's rounding; a turned
+  // picture within the circle around its rectangle.
+  const SDL_FRect& d = where.dst;
+  float x0 = d.x, y0 = d.y, x1 = d.x + d.w, y1 = d.y + d.h;
+  if (where.angle != 0) {
+    const float cx = d.x + d.w / 2, cy = d.y + d.h / 2, r = std::hypot(d.w, d.h) / 2;
+    x0 = cx - r;
+    x1 = cx + r;
+    y0 = cy - r;
+    y1 = cy + r;
+  }
+  const int ix0 = static_cast<int>(std::floor(x0)) - 2, iy0 = static_cast<int>(std::floor(y0)) - 2;
+  return {ix0, iy0, static_cast<int>(std::ceil(x1)) + 2 - ix0, static_cast<int>(std::ceil(y1)) + 2 - iy0};
+}
+
+SceneRenderer::Drawn SceneRenderer::drawCommand(const Command& c, bool dry) {
+  const Placement& p = c.where;
+  // The sizes the software renderer draws at (it truncates).
+  const int w = static_cast<int>(p.dst.w), h = static_cast<int>(p.dst.h);
+  int tw = 0, th = 0;
+  if (c.cut) {
+    tw = c.source.w;
+    th = c.source.h;
+  } else {
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+  }
+  const bool plain = p.angle == 0 && p.flip == 0;
+  const Scaled* pre = software_ && plain && w > 0 && h > 0 && (w != tw || h != th) ? scaled(c, w, h, dry) : nullptr;
+  // Whether the pixels inside a clip are the ones an unclipped draw gives: a scaled or turned
+  // copy may sample its picture differently once cut.
+  const Drawn kind = pre || (plain && w == tw && h == th) ? Drawn::Exact : Drawn::Approximate;
+  if (dry) return kind;
+  SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
+  SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
+  if (pre && pre->flat) {
+    const SDL_Rect at{static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), w, h};
+    SDL_BlendMode mode{};
+    SDL_GetTextureBlendMode(c.texture, &mode);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    auto tint = [](uint8_t v, uint8_t k) { return static_cast<uint8_t>((v * k + 127) / 255); };
+    SDL_SetRenderDrawColor(renderer_, tint(pre->colour[0], c.rgba[0]), tint(pre->colour[1], c.rgba[1]),
+                           tint(pre->colour[2], c.rgba[2]), tint(pre->colour[3], c.rgba[3]));
+    SDL_RenderFillRect(renderer_, &at);
+  } else if (pre) {
+    SDL_SetTextureColorMod(pre->texture, c.rgba[0], c.rgba[1], c.rgba[2]);
+    SDL_SetTextureAlphaMod(pre->texture, c.rgba[3]);
+    const SDL_FRect at{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(renderer_, pre->texture, &pre->part, &at);
+  } else if (plain) {
+    // The plain copy is much cheaper for the software renderer than its rotating path, and an
+    // opaque picture's copy without blending cheaper still (the same pixels).
+    SDL_BlendMode mode{};
+    const bool opaque = software_ && c.rgba[3] == 255 && SDL_GetTextureBlendMode(c.texture, &mode) == 0 &&
+                        mode == SDL_BLENDMODE_BLEND && probe(c).opaque;
+    if (opaque) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, c.texture, c.cut ? &c.source : nullptr, &p.dst);
+    if (opaque) SDL_SetTextureBlendMode(c.texture, mode);
+  } else {
+    SDL_RenderCopyExF(renderer_, c.texture, c.cut ? &c.source : nullptr, &p.dst, p.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(p.flip));
+  }
+  return kind;
+}
+
+bool SceneRenderer::findDamage() {
+  damage_.clear();
+  shownAt_.clear();
+  for (size_t k = 0; k < shown_.size(); ++k) shownAt_.emplace(shown_[k].owner, k);
+  matched_.assign(shown_.size(), 0);
+  size_t previous = 0;
+  bool any = false;
+  for (const Command& c : commands_) {
+    auto it = shownAt_.find(c.owner);
+    if (it == shownAt_.end()) {
+      damage_.push_back(c.bounds());
+      continue;
+    }
+    const size_t k = it->second;
+    // Drawn in another order than before: what covers what may have changed anywhere.
+    if (any && k <= previous) return false;
+    any = true;
+    previous = k;
+    matched_[k] = 1;
+    if (!c.sameLook(shown_[k])) {
+      damage_.push_back(shown_[k].bounds());
+      damage_.push_back(c.bounds());
+    }
+  }
+  for (size_t k = 0; k < shown_.size(); ++k)
+    if (!matched_[k]) damage_.push_back(shown_[k].bounds());
+
+  const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
+  // A few separate areas are drawn one by one; more than that, as the one around them all.
+  constexpr size_t kMostAreas = 8;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < damage_.size() && !merged; ++i)
+      for (size_t j = i + 1; j < damage_.size() && !merged; ++j)
+        if (intersects(damage_[i], damage_[j])) {
+          damage_[i] = unite(damage_[i], damage_[j]);
+          damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+  }
+  if (damage_.size() > kMostAreas) {
+    SDL_Rect all = damage_[0];
+    for (const SDL_Rect& r : damage_) all = unite(all, r);
+    damage_.assign(1, all);
+  }
+  int64_t pixels = 0;
+  for (SDL_Rect& r : damage_) {
+    SDL_Rect cut{};
+    r = SDL_IntersectRect(&r, &area, &cut) ? cut : SDL_Rect{0, 0, 0, 0};
+    pixels += int64_t{r.w} * r.h;
+  }
+  std::erase_if(damage_, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+  // Most of the screen changed: drawing it whole is no dearer.
+  if (pixels * 2 > int64_t{area.w} * area.h) return false;
+  // A scaled or turned picture that a changed area reaches is drawn whole: the area grows to
+  // hold all of it (within the game area), so clipping cuts it as a whole frame's would.
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const Command& c : commands_) {
+      const SDL_Rect b = c.bounds();
+      for (SDL_Rect& r : damage_) {
+        if (!intersects(b, r)) continue;
+        if (drawCommand(c, true) != Drawn::Exact) {
+          SDL_Rect inside{};
+          if (SDL_IntersectRect(&b, &area, &inside)) {
+            const SDL_Rect u = unite(r, inside);
+            if (u.x != r.x || u.y != r.y || u.w != r.w || u.h != r.h) {
+              r = u;
+              grown = true;
+            }
+          }
+        }
+      }
+    }
+    // Grown areas may now overlap: one area each, so that nothing is drawn twice over itself.
+    for (bool merged = grown; merged;) {
+      merged = false;
+      for (size_t i = 0; i < damage_.size() && !merged; ++i)
+        for (size_t j = i + 1; j < damage_.size() && !merged; ++j)
+          if (intersects(damage_[i], damage_[j])) {
+            damage_[i] = unite(damage_[i], damage_[j]);
+            damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+            merged = true;
+          }
+    }
+  }
+  pixels = 0;
+  for (const SDL_Rect& r : damage_) pixels += int64_t{r.w} * r.h;
+  return pixels * 2 <= int64_t{area.w} * area.h;
+}
+
+void SceneRenderer::drawBase(size_t upTo) {
   uint8_t bar[3];
   barColour(background_[0] / 255.0f, background_[1] / 255.0f, background_[2] / 255.0f, bar);
+  const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, bar[0], bar[1], bar[2], 255);
   SDL_RenderClear(renderer_);
-  const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
   SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
   SDL_RenderFillRect(renderer_, &area);
-  if (!haveCamera_) return stats;
-
+  if (!haveCamera_) return;
   SDL_RenderSetClipRect(renderer_, &area);
+  for (size_t i = 0; i < upTo; ++i) drawCommand(commands_[i], false);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::drawWhole(int ow, int oh) {
+  // The pictures that stayed the same at the bottom of the frame since the last one (the
+  // scene under a pop-up and its wall, while only the pop-up moves).
+  size_t same = 0;
+  if (haveCamera_ && shownValid_ && sameViewport(vp_, shownVp_) && std::memcmp(background_, shownBackground_, 3) == 0)
+    while (same < commands_.size() && same < shown_.size() && commands_[same].owner == shown_[same].owner &&
+           commands_[same].sameLook(shown_[same]))
+      ++same;
+  const bool layerFits = layer_ && layerW_ == ow && layerH_ == oh && sameViewport(vp_, layerVp_) &&
+                         std::memcmp(background_, layerBackground_, 3) == 0 && layerCount_ <= commands_.size() &&
+                         std::equal(layer_commands_.begin(), layer_commands_.end(), commands_.begin(),
+                                    [](const Command& a, const Command& b) { return a.owner == b.owner && a.sameLook(b); });
+  if (software_ && !layerFits && same > 0 && same == lastSame_) {
+    // Steady for two frames: kept as one picture of the whole frame up to there.
+    if (!layer_ || layerW_ != ow || layerH_ != oh) {
+      if (layer_) SDL_DestroyTexture(layer_);
+      layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+      layerW_ = ow;
+      layerH_ = oh;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
+      drawBase(same);
+      SDL_SetRenderTarget(renderer_, previous);
+      layer_commands_.assign(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(same));
+      layerCount_ = same;
+      layerVp_ = vp_;
+      std::memcpy(layerBackground_, background_, 3);
+      drawWhole(ow, oh);
+      lastSame_ = same;
+      return;
+    }
+  }
+  lastSame_ = same;
+  if (software_ && layerFits && layerCount_ > 0) {
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
+    SDL_RenderSetClipRect(renderer_, &area);
+    for (size_t i = layerCount_; i < commands_.size(); ++i) drawCommand(commands_[i], false);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  drawBase(commands_.size());
+}
+
+DrawStats SceneRenderer::render() {
+  DrawStats stats;
   for (const Command& c : commands_) {
-    SDL_SetTextureColorMod(c.texture, c.rgba[0], c.rgba[1], c.rgba[2]);
-    SDL_SetTextureAlphaMod(c.texture, c.rgba[3]);
-    const Placement& p = c.where;
-    const SDL_Rect* source = c.cut ? &c.source : nullptr;
-    // The plain copy is much cheaper for the software renderer than its rotating path.
-    if (p.angle == 0 && p.flip == 0) SDL_RenderCopyF(renderer_, c.texture, source, &p.dst);
-    else SDL_RenderCopyExF(renderer_, c.texture, source, &p.dst, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
     switch (c.kind) {
       case Kind::Sprite: ++stats.sprites; break;
       case Kind::Image: ++stats.images; break;
@@ -256,10 +677,42 @@ DrawStats SceneRenderer::render() {
       case Kind::CanvasText: ++stats.texts; break;
     }
     if (c.placeholder) ++stats.placeholders;
-    stats.pixels += static_cast<double>(p.dst.w) * p.dst.h;
+    stats.pixels += static_cast<double>(c.where.dst.w) * c.where.dst.h;
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Only the changed parts are drawn again over the last frame, where that frame is still on
+  // the target: the software renderer's target keeps its pixels between frames, and nothing
+  // else has drawn over them (a frame asked for with nothing changed means something did; a
+  // scene change brings its fade).
+  const bool partly = software_ && shownValid_ && haveCamera_ && look_ != shownLook_ && ow == shownW_ &&
+                      oh == shownH_ && sameViewport(vp_, shownVp_) &&
+                      std::memcmp(background_, shownBackground_, 3) == 0 && SDL_GetTicks64() >= wholeUntil_ &&
+                      findDamage();
+  if (partly) {
+    for (const SDL_Rect& r : damage_) {
+      SDL_RenderSetClipRect(renderer_, &r);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
+      SDL_RenderFillRect(renderer_, &r);
+      for (const Command& c : commands_)
+        if (intersects(c.bounds(), r)) drawCommand(c, false);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    partialFrames_ += 1;
+  } else {
+    drawWhole(ow, oh);
+  }
+  shown_ = commands_;
+  shownLook_ = look_;
+  shownValid_ = true;
+  shownW_ = ow;
+  shownH_ = oh;
+  shownVp_ = vp_;
+  std::memcpy(shownBackground_, background_, 3);
   texts_.endFrame();
+  ++frame_;
+  dropUnusedScaled();
   return stats;
 }
 
@@ -282,6 +735,7 @@ void SceneRenderer::prepareSprite(const Camera& cam, const Item& item) {
   if (!p.ok) return;
   commands_.push_back({pic.texture, p, {channel(s.color.r), channel(s.color.g), channel(s.color.b), channel(s.color.a)},
                        pic.serial << 1, pic.missing, Kind::Sprite});
+  commands_.back().owner = item.component;
 }
 
 void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
@@ -302,6 +756,7 @@ void SceneRenderer::prepareText(const Camera& cam, const Item& item) {
   const uint64_t content = (std::hash<std::string>{}(fit.text) * 31 + static_cast<uint64_t>(pic.pixelSize)) | 1;
   commands_.push_back({pic.texture, p, {channel(t.color.r), channel(t.color.g), channel(t.color.b), channel(t.color.a)},
                        content, false, Kind::Text});
+  commands_.back().owner = item.component;
 }
 
 void SceneRenderer::prepareImage(const Camera& cam, const Item& item) {
@@ -346,6 +801,7 @@ void SceneRenderer::prepareImage(const Camera& cam, const Item& item) {
   const Vec2 topLeft = toWindow(vp_, box.x0, box.y1);
   c.where = {{topLeft.x, topLeft.y, box.x1 - box.x0, box.y1 - box.y0}, 0, 0, true};
   for (int i = 0; i < 4; ++i) c.rgba[i] = rgbaOf(image.color, i);
+  c.owner = item.component;
   commands_.push_back(c);
 }
 
@@ -374,6 +830,7 @@ void SceneRenderer::prepareCanvasText(const Camera& cam, const Item& item) {
   c.where = {{topLeft.x, topLeft.y, w, h}, 0, 0, true};
   for (int i = 0; i < 4; ++i) c.rgba[i] = rgbaOf(t.color, i);
   c.content = (std::hash<std::string>{}(fit.text) * 31 + static_cast<uint64_t>(pic.pixelSize) * 3 + column) | 1;
+  c.owner = item.component;
   commands_.push_back(c);
 }
 

@@ -9,6 +9,8 @@ namespace sw {
 
 namespace {
 
+constexpr size_t kLookAhead = 64;
+
 bool isMove(TweenKind k) { return k == TweenKind::MoveTo || k == TweenKind::MoveBy; }
 bool isScale(TweenKind k) { return k == TweenKind::ScaleTo || k == TweenKind::ScaleBy; }
 bool isTo(TweenKind k) { return k == TweenKind::MoveTo || k == TweenKind::ScaleTo || k == TweenKind::RotateTo; }
@@ -129,12 +131,23 @@ bool TweenManager::start(GameObject& o, const TweenRequest& r) {
 
 int TweenManager::count(const GameObject& o, TweenKind kind) const { return slotOf(o.id(), kind) ? 1 : 0; }
 
+void TweenManager::markPlain(Tween& t) {
+  t.plain = t.begun && !t.paused && t.obj && t.loop == LoopMode::None && t.ease == Ease::Linear &&
+            (t.axes & AxisAll) == AxisAll && isMove(t.kind) && !t.local;
+}
+
 void TweenManager::pause(GameObject& o, TweenKind kind) {
-  if (uint32_t slot = slotOf(o.id(), kind)) tweens_[slot - 1].paused = true;
+  if (uint32_t slot = slotOf(o.id(), kind)) {
+    tweens_[slot - 1].paused = true;
+    markPlain(tweens_[slot - 1]);
+  }
 }
 
 void TweenManager::resume(GameObject& o, TweenKind kind) {
-  if (uint32_t slot = slotOf(o.id(), kind)) tweens_[slot - 1].paused = false;
+  if (uint32_t slot = slotOf(o.id(), kind)) {
+    tweens_[slot - 1].paused = false;
+    markPlain(tweens_[slot - 1]);
+  }
 }
 
 void TweenManager::stop(GameObject& o, TweenKind kind) {
@@ -175,12 +188,32 @@ void TweenManager::begin(GameObject& o, Tween& t, const TweenRequest& r) const {
     if (t.kind == TweenKind::RotateTo) axis(t.target, a) = axis(t.from, a) + shortestTurn(axis(t.from, a), want);
     else axis(t.target, a) = isTo(t.kind) ? want : axis(t.from, a) + want;
   }
+  markPlain(t);
 }
 
 void TweenManager::update(float dt) {
   finished_.clear();
+  // Time never runs backwards here, so a begun tween's delay stays passed.
+  const bool plainPath = dt >= 0;
+  const size_t count = tweens_.size();
   for (size_t i = 0; i < tweens_.size(); ++i) {
     Tween& t = tweens_[i];
+    // The objects lie wherever they were made; asking for one a few tweens ahead hides most
+    // of the wait for it when there are more tweens than the cache holds.
+    if (i + kLookAhead < count) __builtin_prefetch(&tweens_[i + kLookAhead].obj->transform(), 1);
+    if (t.plain && plainPath) {
+      // The general path below, for this kind, without its tests that cannot fail.
+      t.elapsed += dt;
+      const double run = t.elapsed - t.delay;
+      const float p = t.duration <= 0 || run + 1e-5 >= t.duration ? 1.0f : static_cast<float>(run / t.duration);
+      if (p >= 1) {
+        finished_.push_back(i);
+        t.obj->setPosition(t.target);
+      } else {
+        t.obj->setPosition(t.from + (t.target - t.from) * (p <= 0 ? 0 : p));
+      }
+      continue;
+    }
     if (t.paused) continue;
     GameObject* o = t.obj;
     if (!o) {

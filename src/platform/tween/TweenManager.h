@@ -86,11 +86,17 @@ class TweenManager {
     uint8_t axes = AxisAll;
     Ease ease = Ease::Linear;
     LoopMode loop = LoopMode::None;
-    bool local = false;
-    bool begun = false;
-    bool paused = false;
-    bool forward = true;  // ping-pong leg
+    // Bits, so that a record stays 64 bytes.
+    bool local : 1 = false;
+    bool begun : 1 = false;
+    bool paused : 1 = false;
+    bool forward : 1 = true;  // ping-pong leg
+    // Begun, running, and the commonest kind (a linear world move on all axes, no loop): the
+    // step takes a short path for it.
+    bool plain : 1 = false;
   };
+  static_assert(sizeof(Tween) <= 64);
+  static void markPlain(Tween& t);
   /// Index + 1 of the object's tween of that kind, 0 when it has none.
   uint32_t slotOf(SlotId object, TweenKind kind) const;
   void removeAt(size_t i);
