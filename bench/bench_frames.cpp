@@ -22,7 +22,9 @@
 #include "app/GameApp.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdl/WindowRunner.h"
+#include "app/WindowRunner.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/window/WindowBackend.h"
 #include "platform/services/SettingsStore.h"
 #include "session/AvatarLevelScript.h"
 #include "session/AvatarandLevelScript.h"
@@ -66,8 +68,8 @@ void BM_WindowFrames(benchmark::State& state) {
     options.assetRoot = std::string(SW_SOURCE_DIR) + "/assets";
     options.dataDir = data;
     options.firstScene = kSession[0];
-    sw::GameApp app(options);
-    sw::Engine& engine = app.engine();
+    auto app = std::make_unique<sw::GameApp>(options);
+    sw::Engine& engine = app->engine();
     uint64_t steps = 0;
     double last = 0;
     std::string shown;
@@ -109,8 +111,8 @@ void BM_WindowFrames(benchmark::State& state) {
     window.height = 900;
     window.screenshot = (data / "last.png").string();
     window.screenshotAt = static_cast<double>(std::size(kSession) * kStepsPerScene) * sw::Engine::kStep;
-    const int code = sw::runWindow(app, window);
-    app.shutdown();
+    // The window's loop shuts the game down and drops it when the session ends.
+    const int code = sw::runWindow(std::move(app), sw::sdl::makeSdlWindow(engine), window);
     std::filesystem::remove_all(data);
     if (code != 0) {
       state.SkipWithError("the window session ended with an error");

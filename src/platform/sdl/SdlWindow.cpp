@@ -152,6 +152,8 @@ class SdlWindow final : public WindowBackend {
     scene_->render();
     fade_.draw(renderer_, viewport_, now);
     overlay_.draw(renderer_, engine_, viewport_, *texts_);
+    // They drew over the scene's frame: the next one must not build on these pixels.
+    if (overlay_.on() || fade_.wantsFrame(now)) scene_->invalidate();
     Drawn drawn = Drawn::Presented;
     if (!screenshot.empty()) {
       if (saveScreenshot(renderer_, screenshot, error))
