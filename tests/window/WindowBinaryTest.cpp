@@ -4,6 +4,8 @@
 // binary says so in one line and fails.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <sys/wait.h>
 
 #include <array>
@@ -117,6 +119,31 @@ TEST(WindowBinary, ALandscapeSceneIsLetterboxedInATallWindow) {
   EXPECT_TRUE(sw::testing::near(img.at(225, vp.y - 3), bar)) << "bar above";
   EXPECT_TRUE(sw::testing::near(img.at(225, vp.y + vp.h + 3), bar)) << "bar below";
   EXPECT_TRUE(sw::testing::near(img.at(225, 400), background)) << "the game area in the middle";
+}
+
+TEST(WindowBinary, ATallWindowShowsAPhoneTurningBelowALandscapeScene) {
+  const auto& display = sw::testing::VirtualDisplay::instance();
+  if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
+  sw::testing::TempDir dir("sw_window_turn");
+  dir.keepIfFailed();
+  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
+  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+  // The shipped menu, whose art has the picture.
+  for (const auto& [w, h] : {std::pair{450, 800}, std::pair{500, 1000}}) {
+    const fs::path png = dir / ("shot-" + std::to_string(w) + ".png");
+    const Result r = runGame(environment, "--data-dir '" + (dir / "data").string() + "' --width " + std::to_string(w) +
+                                              " --height " + std::to_string(h) + " --screenshot '" + png.string() +
+                                              "' --at 0.1");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const sw::testing::Image img(png);
+    ASSERT_TRUE(img.ok()) << r.output;
+    const GameViewport vp = fitViewport(w, h, false);
+    const int below = vp.y + vp.h + (h - vp.y - vp.h) / 2;
+    EXPECT_FALSE(sw::testing::near(img.at(w / 2, below), img.at(w / 2, vp.y / 2)))
+        << "the bar below shows the picture, the bar above stays plain";
+    EXPECT_TRUE(sw::testing::near(img.at(w / 2, vp.y + vp.h + 3), img.at(w / 2, vp.y / 2)))
+        << "the picture keeps off the game's edge";
+  }
 }
 
 TEST(WindowBinary, WithoutADisplayItSaysSoInOneLine) {

@@ -152,6 +152,7 @@ class SdlWindow final : public WindowBackend {
     scene_->render();
     fade_.draw(renderer_, viewport_, now);
     overlay_.draw(renderer_, engine_, viewport_, *texts_);
+    drawTurnMe();
     // They drew over the scene's frame: the next one must not build on these pixels.
     if (overlay_.on() || fade_.wantsFrame(now)) scene_->invalidate();
     Drawn drawn = Drawn::Presented;
@@ -196,6 +197,24 @@ class SdlWindow final : public WindowBackend {
   }
 
  private:
+  // A landscape scene in a tall window is letterboxed whole; a picture of a phone turning, in
+  // the bar below it, says how to see it big. It stays off the game area, so no touch of the
+  // game lands on it.
+  void drawTurnMe() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (viewport_.portrait || oh <= ow) return;
+    const int bar = oh - (viewport_.y + viewport_.h);
+    const Picture& turn = pictures_->get("turn_me");
+    if (!turn.texture || bar < 40 || turn.width <= 0 || turn.height <= 0) return;
+    const float scale = std::min(0.7f * static_cast<float>(bar) / static_cast<float>(turn.height),
+                                 0.6f * static_cast<float>(ow) / static_cast<float>(turn.width));
+    const SDL_FRect where{(static_cast<float>(ow) - turn.width * scale) / 2,
+                          static_cast<float>(viewport_.y + viewport_.h) + (static_cast<float>(bar) - turn.height * scale) / 2,
+                          turn.width * scale, turn.height * scale};
+    SDL_RenderCopyF(renderer_, turn.texture, nullptr, &where);
+  }
+
   GameViewport geometry() {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
