@@ -253,6 +253,9 @@ class ComponentSnapshot {
       data_ = local_;
     }
   }
+  // It points into itself: a copy would point into the original.
+  ComponentSnapshot(const ComponentSnapshot&) = delete;
+  ComponentSnapshot& operator=(const ComponentSnapshot&) = delete;
   Component* const* begin() const { return data_; }
   Component* const* end() const { return data_ + size_; }
   size_t size() const { return size_; }
