@@ -364,6 +364,32 @@ try {
     await context.close();
   });
 
+  await check("a browser that refuses storage plays on without saving, saying so once", async () => {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true });
+    await context.addInitScript(() => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException("the quota is used up", "QuotaExceededError");
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+    const player = new Player(page, await context.newCDPSession(page));
+    await player.waitScene("MainMenu", 30);
+    await sleep(300);
+    await player.tap("PlayButton");
+    await player.waitScene("CharacterSelection");
+    await sleep(300);
+    await player.tap("0");
+    await sleep(800);
+    await player.tap("NextButton"); // the patient is stored: another write the browser refuses
+    await player.waitScene("RoomSelection");
+    const said = await page.evaluate(() => window.sunnyward.log.filter((l) => l.includes("progress cannot be saved")));
+    if (said.length !== 1) throw new Error(`${said.length} lines say progress cannot be saved`);
+    if ((await player.query("stored LevelAchieved")).value !== 1) throw new Error("the session lost what it wrote");
+    await context.close();
+  });
+
   await check("the cross-promotion comes through the browser's fetch, as on the desktop; a server without CORS fails in words", async () => {
     const open_ = await promoServer(true);
     const closed = await promoServer(false);
