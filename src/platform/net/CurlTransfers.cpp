@@ -78,21 +78,7 @@ struct HttpClient::Wire : HttpClient::Transfer {
 
 HttpClient::~HttpClient() {
   alive_.reset();
-  for (auto& t : running_) {
-    if (CURL* easy = static_cast<Wire&>(*t).easy) {
-      curl_->multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-      curl_->easy_cleanup(easy);
-    }
-    t->download->error_ = "cancelled";
-    t->download->body_.clear();
-    t->download->done_ = true;
-  }
-  running_.clear();
-  for (auto& d : waiting_) {
-    d->error_ = "cancelled";
-    d->done_ = true;
-  }
-  waiting_.clear();
+  cancelAll();
   if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 

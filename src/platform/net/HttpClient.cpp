@@ -43,6 +43,21 @@ HttpClient::HttpClient(Engine& engine, HttpLimits limits) : HttpClient(limits) {
   });
 }
 
+void HttpClient::cancelAll() {
+  for (auto& t : running_) {
+    if (!t->settled) drop(*t);
+    t->download->error_ = "cancelled";
+    t->download->body_.clear();
+    t->download->done_ = true;
+  }
+  running_.clear();
+  for (auto& d : waiting_) {
+    d->error_ = "cancelled";
+    d->done_ = true;
+  }
+  waiting_.clear();
+}
+
 bool HttpClient::isAllowedUrl(std::string_view url) {
   std::string_view rest;
   if (startsWithNoCase(url, "https://")) rest = url.substr(8);

@@ -136,6 +136,8 @@ class HttpClient {
   void awaitDue(double waitSeconds);
   // Ends a transfer that has not settled (its download was cancelled).
   void drop(Transfer& t);
+  // Every download still running or waiting ends as cancelled (the client is going).
+  void cancelAll();
   void trace(const char* what, const Download& d);
 
   Engine* engine_ = nullptr;

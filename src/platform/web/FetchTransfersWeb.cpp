@@ -101,18 +101,7 @@ struct HttpClient::Wire : HttpClient::Transfer {
 
 HttpClient::~HttpClient() {
   alive_.reset();
-  for (auto& t : running_) {
-    sw_fetch_forget(static_cast<Wire&>(*t).id, 1);
-    t->download->error_ = "cancelled";
-    t->download->body_.clear();
-    t->download->done_ = true;
-  }
-  running_.clear();
-  for (auto& d : waiting_) {
-    d->error_ = "cancelled";
-    d->done_ = true;
-  }
-  waiting_.clear();
+  cancelAll();
 }
 
 void HttpClient::start(std::shared_ptr<Download> d) {
