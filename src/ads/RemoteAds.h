@@ -214,6 +214,11 @@ class RemoteAds : public Component {
   void applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 pivot, const std::string& package,
                     PictureBudget& budget);
   void hideAllBanners();
+  // Fetches one document and reads its records; the named stage routines are its entries.
+  template <class R>
+  struct RecordStage;
+  template <class R>
+  Routine fetchRecords(RecordStage<R> stage);
 
   std::vector<Ref<BoxCollider>> blockers_;
   PictureBudget iconBudget_{"icons", kIconBudgetBytes};
