@@ -284,45 +284,108 @@ Routine RemoteAds::IconResponseGet() {
                                    &RemoteAds::IconSortedData, "no custom icons, banners or offers", "LoadIcons"});
 }
 
-// --- icon pictures ---------------------------------------------------------------------------------
+Routine RemoteAds::BanResponseGet() {
+  return fetchRecords<CpBanData>({&RemoteAds::banner_Json_Url, &RemoteAds::BanURLResponseText, &RemoteAds::BanDataObj,
+                                  &RemoteAds::BanSortedData, "no custom banners or offers", "LoadBanImages"});
+}
 
-Routine RemoteAds::LoadIcons() {
-  ChangingIcons.assign(IconSortedData.size(), Ref<UIImage>());
-  for (size_t i = 0; i < IconSortedData.size(); ++i) {
-    const CpIconData record = IconSortedData[i];
-    GameObject& holder = *MyIcon;
-    const ObjectRef made = make(icon_prefab, nullptr, "icon");
-    if (GameObject* icon = made.get()) {
-      icon->setPosition(holder.position());
-      icon->setRotation(Quat{});
-      icon->setActive(true);
-      // Into the holder without moving in the world.
-      const Vec3 world = icon->position();
-      const Vec3 worldScale = icon->lossyScale();
-      icon->setParent(&holder);
-      icon->setPosition(world);
-      icon->setRotation(Quat{});
-      icon->setLocalScale(unscaled(worldScale, holder.lossyScale()));
-      ChangingIcons[i] = Ref<UIImage>(icon->getComponent<UIImage>());
-      if (!ChangingIcons[i]) log("RemoteAds: the icon template has no UIImage");
+Routine RemoteAds::ResponseGet() {
+  return fetchRecords<CPData>({&RemoteAds::inter_Json_Url, &RemoteAds::CpURLResponseText, &RemoteAds::cpDataObj,
+                               &RemoteAds::cpSortedData, "no custom offers", "LoadImage", &AdDirector::EnableCustomCP});
+}
+
+// --- the pictures ----------------------------------------------------------------------------------
+
+// One kind's pictures: where its sorted records and their images are, how a picture is cut,
+// and the kind's own steps for a new entry, a finished one and the end.
+template <class R>
+struct RemoteAds::PictureStage {
+  std::vector<R> RemoteAds::*records;
+  std::vector<Ref<UIImage>> RemoteAds::*images;
+  PictureBudget RemoteAds::*budget;
+  const char* kind;  // "icon", for the log lines
+  const char* what;  // "an icon picture"
+  Vec2 portraitCut, landscapeCut, pivot;
+  ObjectRef (RemoteAds::*place)();
+  void (RemoteAds::*finish)(GameObject& entry, const std::string& package);
+  void (RemoteAds::*done)();
+};
+
+template <class R>
+Routine RemoteAds::loadPictures(PictureStage<R> stage) {
+  std::vector<Ref<UIImage>>& images = this->*stage.images;
+  images.assign((this->*stage.records).size(), Ref<UIImage>());
+  for (size_t i = 0; i < (this->*stage.records).size(); ++i) {
+    const R record = (this->*stage.records)[i];
+    const std::string& package = record.*R::table.package;
+    if (GameObject* entry = (this->*stage.place)().get()) {
+      images[i] = Ref<UIImage>(entry->getComponent<UIImage>());
+      if (!images[i]) log(std::string("RemoteAds: the ") + stage.kind + " template has no UIImage");
     }
-    const Vec2 cut{kIconSize, kIconSize};
-    auto d = fitsBudget(iconBudget_, cut) ? fetch(record.iconImageAdress, true, "an icon picture") : nullptr;
+    PictureBudget& budget = this->*stage.budget;
+    const Vec2 cut = portrait() ? stage.portraitCut : stage.landscapeCut;
+    auto d = fitsBudget(budget, cut) ? fetch(record.*R::table.picture, true, stage.what) : nullptr;
     std::shared_ptr<PictureJob> job;
     if (d) {
       co_await d->wait();
-      job = decodeLater(*d, record.iconGamePackage, cut);
+      job = decodeLater(*d, package, cut);
       d->release();
       if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
     }
-    if (UIImage* image = ChangingIcons[i].get()) {
-      if (job) applyPicture(image, *job, cut, {1, 0.5f}, record.iconGamePackage, iconBudget_);
-      GameObject& o = image->gameObject();
-      o.setLocalScale({1, 1, 1});
-      if (auto* e = o.getComponent<UIElement>()) e->anchoredPosition = {0, 0};
-      o.setName(record.iconGamePackage);
+    if (UIImage* image = images[i].get()) {
+      if (job) applyPicture(image, *job, cut, stage.pivot, package, budget);
+      (this->*stage.finish)(image->gameObject(), package);
     }
   }
+  (this->*stage.done)();
+}
+
+Routine RemoteAds::LoadIcons() {
+  const Vec2 cut{kIconSize, kIconSize};
+  return loadPictures<CpIconData>({&RemoteAds::IconSortedData, &RemoteAds::ChangingIcons, &RemoteAds::iconBudget_,
+                                   "icon", "an icon picture", cut, cut, {1, 0.5f}, &RemoteAds::placeIcon,
+                                   &RemoteAds::finishIcon, &RemoteAds::iconsLoaded});
+}
+
+Routine RemoteAds::LoadBanImages() {
+  return loadPictures<CpBanData>({&RemoteAds::BanSortedData, &RemoteAds::ChangingBan, &RemoteAds::bannerBudget_,
+                                  "banner", "a banner picture", {kBannerPortraitW, kBannerPortraitH},
+                                  {kBannerLandscapeW, kBannerLandscapeH}, {1, 1}, &RemoteAds::placeBanner,
+                                  &RemoteAds::finishBanner, &RemoteAds::bannersLoaded});
+}
+
+Routine RemoteAds::LoadImage() {
+  return loadPictures<CPData>({&RemoteAds::cpSortedData, &RemoteAds::CP_images, &RemoteAds::offerBudget_, "offer",
+                               "an offer picture", {kOfferPortraitW, kOfferPortraitH},
+                               {kOfferLandscapeW, kOfferLandscapeH}, {1, 1}, &RemoteAds::placeOffer,
+                               &RemoteAds::finishOffer, &RemoteAds::offersLoaded});
+}
+
+ObjectRef RemoteAds::placeIcon() {
+  GameObject& holder = *MyIcon;
+  const ObjectRef made = make(icon_prefab, nullptr, "icon");
+  if (GameObject* icon = made.get()) {
+    icon->setPosition(holder.position());
+    icon->setRotation(Quat{});
+    icon->setActive(true);
+    // Into the holder without moving in the world.
+    const Vec3 world = icon->position();
+    const Vec3 worldScale = icon->lossyScale();
+    icon->setParent(&holder);
+    icon->setPosition(world);
+    icon->setRotation(Quat{});
+    icon->setLocalScale(unscaled(worldScale, holder.lossyScale()));
+  }
+  return made;
+}
+
+void RemoteAds::finishIcon(GameObject& o, const std::string& package) {
+  o.setLocalScale({1, 1, 1});
+  if (auto* e = o.getComponent<UIElement>()) e->anchoredPosition = {0, 0};
+  o.setName(package);
+}
+
+void RemoteAds::iconsLoaded() {
   isIconOn = true;
   AdDirector* ad = director();
   if (ad && ad->EnableCustomIcon && !isHideMoreFun) ShowCustomIcon();
@@ -330,38 +393,17 @@ Routine RemoteAds::LoadIcons() {
   MyIcon->setActive(true);
 }
 
-// --- banner pictures ---------------------------------------------------------------------------------
-
-Routine RemoteAds::BanResponseGet() {
-  return fetchRecords<CpBanData>({&RemoteAds::banner_Json_Url, &RemoteAds::BanURLResponseText, &RemoteAds::BanDataObj,
-                                  &RemoteAds::BanSortedData, "no custom banners or offers", "LoadBanImages"});
+ObjectRef RemoteAds::placeBanner() {
+  GameObject& holder = bannerPosition() != 0 ? *MyBanBottom : *MyBanTop;
+  return make(Ban_Prefab, &holder, "banner");
 }
 
-Routine RemoteAds::LoadBanImages() {
-  ChangingBan.assign(BanSortedData.size(), Ref<UIImage>());
-  for (size_t i = 0; i < BanSortedData.size(); ++i) {
-    const CpBanData record = BanSortedData[i];
-    GameObject& holder = bannerPosition() != 0 ? *MyBanBottom : *MyBanTop;
-    const ObjectRef made = make(Ban_Prefab, &holder, "banner");
-    if (GameObject* banner = made.get()) {
-      ChangingBan[i] = Ref<UIImage>(banner->getComponent<UIImage>());
-      if (!ChangingBan[i]) log("RemoteAds: the banner template has no UIImage");
-    }
-    const Vec2 cut = portrait() ? Vec2{kBannerPortraitW, kBannerPortraitH} : Vec2{kBannerLandscapeW, kBannerLandscapeH};
-    auto d = fitsBudget(bannerBudget_, cut) ? fetch(record.BanImageAdress, true, "a banner picture") : nullptr;
-    std::shared_ptr<PictureJob> job;
-    if (d) {
-      co_await d->wait();
-      job = decodeLater(*d, record.BanGamePackage, cut);
-      d->release();
-      if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
-    }
-    if (UIImage* image = ChangingBan[i].get()) {
-      if (job) applyPicture(image, *job, cut, {1, 1}, record.BanGamePackage, bannerBudget_);
-      image->gameObject().setName(record.BanGamePackage);
-      image->gameObject().setActive(true);
-    }
-  }
+void RemoteAds::finishBanner(GameObject& o, const std::string& package) {
+  o.setName(package);
+  o.setActive(true);
+}
+
+void RemoteAds::bannersLoaded() {
   isBannerOn = true;
   AdDirector* ad = director();
   if (ad && ad->EnableCustomBanner && !isHideBanner && ad->bannerState() == BannerState::Open) {
@@ -375,38 +417,11 @@ Routine RemoteAds::LoadBanImages() {
   if (ad && ad->EnableCustomCP) startCoroutine("ResponseGet");
 }
 
-// --- offer pictures ---------------------------------------------------------------------------------
+ObjectRef RemoteAds::placeOffer() { return make(CPImage_Prefab, &*MyCPImage, "offer"); }
 
-Routine RemoteAds::ResponseGet() {
-  return fetchRecords<CPData>({&RemoteAds::inter_Json_Url, &RemoteAds::CpURLResponseText, &RemoteAds::cpDataObj,
-                               &RemoteAds::cpSortedData, "no custom offers", "LoadImage", &AdDirector::EnableCustomCP});
-}
+void RemoteAds::finishOffer(GameObject& o, const std::string& package) { o.setName(package); }
 
-Routine RemoteAds::LoadImage() {
-  CP_images.assign(cpSortedData.size(), Ref<UIImage>());
-  for (size_t i = 0; i < cpSortedData.size(); ++i) {
-    const CPData record = cpSortedData[i];
-    const ObjectRef made = make(CPImage_Prefab, &*MyCPImage, "offer");
-    if (GameObject* offer = made.get()) {
-      CP_images[i] = Ref<UIImage>(offer->getComponent<UIImage>());
-      if (!CP_images[i]) log("RemoteAds: the offer template has no UIImage");
-    }
-    const Vec2 cut = portrait() ? Vec2{kOfferPortraitW, kOfferPortraitH} : Vec2{kOfferLandscapeW, kOfferLandscapeH};
-    auto d = fitsBudget(offerBudget_, cut) ? fetch(record.CpimageAdress, true, "an offer picture") : nullptr;
-    std::shared_ptr<PictureJob> job;
-    if (d) {
-      co_await d->wait();
-      job = decodeLater(*d, record.CpGamePackage, cut);
-      d->release();
-      if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
-    }
-    if (UIImage* image = CP_images[i].get()) {
-      if (job) applyPicture(image, *job, cut, {1, 1}, record.CpGamePackage, offerBudget_);
-      image->gameObject().setName(record.CpGamePackage);
-    }
-  }
-  isCpOn = true;
-}
+void RemoteAds::offersLoaded() { isCpOn = true; }
 
 // --- loading overlay and touch blocker -------------------------------------------------------------
 
