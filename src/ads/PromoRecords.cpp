@@ -117,12 +117,14 @@ constexpr RecordField<CpIconData> kIconFields[] = {
 
 }  // namespace
 
-constinit const RecordTable<CPData> CPData::table{"CustomCP.json", &CPData::CpGamePackage, &CPData::CpPriority,
-                                                  &CPData::CpimageAdress, kOfferFields};
-constinit const RecordTable<CpBanData> CpBanData::table{"CustomBanner.json", &CpBanData::BanGamePackage,
-                                                        &CpBanData::BanPriority, &CpBanData::BanImageAdress, kBannerFields};
-constinit const RecordTable<CpIconData> CpIconData::table{"CustomMoreGames.json", &CpIconData::iconGamePackage,
-                                                          &CpIconData::iconPriority, &CpIconData::iconImageAdress, kIconFields};
+constinit const RecordTable<CPData> CPData::table{
+    "CustomCP.json", &CPData::CpGamePackage, &CPData::CpPriority, &CPData::CpimageAdress, kOfferFields};
+constinit const RecordTable<CpBanData> CpBanData::table{
+    "CustomBanner.json", &CpBanData::BanGamePackage, &CpBanData::BanPriority, &CpBanData::BanImageAdress,
+    kBannerFields};
+constinit const RecordTable<CpIconData> CpIconData::table{
+    "CustomMoreGames.json", &CpIconData::iconGamePackage, &CpIconData::iconPriority, &CpIconData::iconImageAdress,
+    kIconFields};
 
 bool parseWholeNumber(std::string_view text, int& out) {
   std::string_view s = trim(text);

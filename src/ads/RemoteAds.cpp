@@ -239,12 +239,12 @@ void RemoteAds::applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 piv
 template <class R>
 struct RemoteAds::RecordStage {
   std::string RemoteAds::*url;
-  std::string RemoteAds::*response;   // the text as it came
+  std::string RemoteAds::*response;    // the text as it came
   std::vector<R> RemoteAds::*records;  // in document order
   std::vector<R> RemoteAds::*sorted;
-  const char* without;               // what the run goes without when the document is missing
-  const char* next;                  // the routine that fetches the pictures
-  bool AdDirector::*gate = nullptr;  // a director switch the next routine also waits for
+  const char* without;                 // what the run goes without when the document fails
+  const char* next;                    // the routine that fetches the pictures
+  bool AdDirector::*gate = nullptr;    // when set, that director switch must be on for `next`
 };
 
 template <class R>
