@@ -36,7 +36,7 @@ struct RecordTable {
   const char* document;
   std::string R::*package;
   int R::*priority;
-  std::string R::*picture;  // the picture's address
+  std::string R::*picture;                 // the picture's address
   std::span<const RecordField<R>> fields;  // in the order they are read
 };
 
