@@ -22,6 +22,17 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A number's text without the spaces around and one leading '+' (from_chars takes only a
+// '-'); empty when nothing is left or a sign follows the '+'.
+std::string_view numberText(std::string_view text) {
+  std::string_view s = trim(text);
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return {};
+  }
+  return s;
+}
+
 // A short, printable quote of outside text for a log line.
 std::string quote(std::string_view s) {
   std::string q = "\"";
@@ -127,11 +138,7 @@ constinit const RecordTable<CpIconData> CpIconData::table{
     kIconFields};
 
 bool parseWholeNumber(std::string_view text, int& out) {
-  std::string_view s = trim(text);
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return false;
-  }
+  const std::string_view s = numberText(text);
   if (s.empty()) return false;
   int v = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -141,11 +148,7 @@ bool parseWholeNumber(std::string_view text, int& out) {
 }
 
 bool parseDecimalNumber(std::string_view text, float& out) {
-  std::string_view s = trim(text);
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return false;
-  }
+  const std::string_view s = numberText(text);
   if (s.empty()) return false;
   // Digits, a point and an exponent only: from_chars also reads "inf" and "nan".
   for (char c : s)
