@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,17 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A number's text without the spaces around and one leading '+' (from_chars takes only a
+// '-'); empty when nothing is left or a sign follows the '+'.
+std::string_view numberText(std::string_view text) {
+  std::string_view s = trim(text);
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return {};
+  }
+  return s;
+}
+
 // A short, printable quote of outside text for a log line.
 std::string quote(std::string_view s) {
   std::string q = "\"";
@@ -34,7 +46,7 @@ class Element {
  public:
   Element(const json& j, size_t index) : j_(j), index_(index) {}
 
-  bool text(const char* key, std::string& out, std::string& error) const {
+  bool value(const char* key, std::string& out, std::string& error) const {
     auto it = j_.find(key);
     if (it == j_.end()) {
       error = where() + "has no \"" + key + "\"";
@@ -49,20 +61,40 @@ class Element {
     return true;
   }
 
-  bool whole(const char* key, int& out, std::string& error) const {
+  bool value(const char* key, int& out, std::string& error) const {
     std::string t;
-    if (!text(key, t, error)) return false;
+    if (!value(key, t, error)) return false;
     if (parseWholeNumber(t, out)) return true;
     error = where() + "\"" + key + "\" is not a whole number: " + quote(t);
     return false;
   }
 
-  bool decimal(const char* key, float& out, std::string& error) const {
+  bool value(const char* key, float& out, std::string& error) const {
     std::string t;
-    if (!text(key, t, error)) return false;
+    if (!value(key, t, error)) return false;
     if (parseDecimalNumber(t, out)) return true;
     error = where() + "\"" + key + "\" is not a number: " + quote(t);
     return false;
+  }
+
+  // The table's fields that the documents carry, in table order.
+  template <class R>
+  bool fill(R& r, bool portrait, std::string& error) const {
+    for (const RecordField<R>& f : R::table.fields) {
+      if (!f.key) continue;
+      const bool ok = std::visit(
+          [&](auto member) {
+            auto& out = r.*member;
+            if (!f.landscapeKey) return value(f.key, out, error);
+            std::remove_reference_t<decltype(out)> p{}, l{};
+            if (!value(f.key, p, error) || !value(f.landscapeKey, l, error)) return false;
+            out = portrait ? p : l;
+            return true;
+          },
+          f.member);
+      if (!ok) return false;
+    }
+    return true;
   }
 
   std::string where() const { return "element " + std::to_string(index_) + ": "; }
@@ -72,11 +104,65 @@ class Element {
   size_t index_;
 };
 
-// Parses the document and walks its elements: `fill` builds one record from an element
-// whose package is usable.
-template <class R, class Fill>
-bool build(std::string_view document, const RecordContext& ctx, std::vector<R>& out, std::string& error,
-           std::vector<std::string>& notes, Fill fill) {
+constexpr RecordField<CPData> kOfferFields[] = {
+    {"CpGamePackage", &CPData::CpGamePackage},
+    {"CpPriority", &CPData::CpPriority, "priority"},
+    {"CloseBtnWait", &CPData::CloseBtnWait, "skipTime"},
+    {"CpimageAdress", &CPData::CpimageAdress, "PortraitCPimageAdress", "LandscapeCPimageAdress"},
+    {"CpDescription", &CPData::CpDescription, "description"},
+};
+
+constexpr RecordField<CpBanData> kBannerFields[] = {
+    {"BanGamePackage", &CpBanData::BanGamePackage},
+    {"BanPriority", &CpBanData::BanPriority, "priority"},
+    {"BanImageAdress", &CpBanData::BanImageAdress, "PortraitBANimageAdress", "LandscapeBANimageAdress"},
+    {"BanRefrestTime", &CpBanData::BanRefrestTime, "refreshTime"},
+};
+
+constexpr RecordField<CpIconData> kIconFields[] = {
+    {"iconGamePackage", &CpIconData::iconGamePackage},
+    {"iconPriority", &CpIconData::iconPriority, "priority"},
+    {"iconImageAdress", &CpIconData::iconImageAdress, "imageAdress"},
+    {"iconRefrestTime", &CpIconData::iconRefrestTime, "refreshTime"},
+};
+
+}  // namespace
+
+constinit const RecordTable<CPData> CPData::table{
+    "CustomCP.json", &CPData::CpGamePackage, &CPData::CpPriority, &CPData::CpimageAdress, kOfferFields};
+constinit const RecordTable<CpBanData> CpBanData::table{
+    "CustomBanner.json", &CpBanData::BanGamePackage, &CpBanData::BanPriority, &CpBanData::BanImageAdress,
+    kBannerFields};
+constinit const RecordTable<CpIconData> CpIconData::table{
+    "CustomMoreGames.json", &CpIconData::iconGamePackage, &CpIconData::iconPriority, &CpIconData::iconImageAdress,
+    kIconFields};
+
+bool parseWholeNumber(std::string_view text, int& out) {
+  const std::string_view s = numberText(text);
+  if (s.empty()) return false;
+  int v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  out = v;
+  return true;
+}
+
+bool parseDecimalNumber(std::string_view text, float& out) {
+  const std::string_view s = numberText(text);
+  if (s.empty()) return false;
+  // Digits, a point and an exponent only: from_chars also reads "inf" and "nan".
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+  float v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+template <class R>
+bool buildRecords(std::string_view document, const RecordContext& ctx, std::vector<R>& out, std::string& error,
+                  std::vector<std::string>& notes) {
   out.clear();
   error.clear();
   json doc;
@@ -109,105 +195,53 @@ bool build(std::string_view document, const RecordContext& ctx, std::vector<R>& 
     }
     Element e(j, i);
     std::string package;
-    if (!e.text("packageName", package, error)) return false;
+    if (!e.value("packageName", package, error)) return false;
     if (package == ctx.ownPackage) continue;  // never promote the game to itself
     if (!isValidPackageId(package)) {
       notes.push_back(e.where() + "packageName " + quote(package) + " is not a store package id; left out");
       continue;
     }
     R r;
-    if (!fill(e, package, r, error)) return false;
+    r.*R::table.package = package;
+    if (!e.fill(r, ctx.portrait, error)) return false;
     records.push_back(std::move(r));
   }
   out = std::move(records);
   return true;
 }
 
-template <class R, class P>
-std::vector<R> sortBy(std::vector<R> records, P priority) {
-  std::stable_sort(records.begin(), records.end(), [&](const R& a, const R& b) { return priority(a) < priority(b); });
+template <class R>
+std::vector<R> sortRecords(std::vector<R> records) {
+  std::stable_sort(records.begin(), records.end(),
+                   [](const R& a, const R& b) { return a.*R::table.priority < b.*R::table.priority; });
   return records;
 }
 
-}  // namespace
-
-bool parseWholeNumber(std::string_view text, int& out) {
-  std::string_view s = trim(text);
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return false;
-  }
-  if (s.empty()) return false;
-  int v = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-  out = v;
-  return true;
-}
-
-bool parseDecimalNumber(std::string_view text, float& out) {
-  std::string_view s = trim(text);
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return false;
-  }
-  if (s.empty()) return false;
-  // Digits, a point and an exponent only: from_chars also reads "inf" and "nan".
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
-  float v = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
+template bool buildRecords(std::string_view, const RecordContext&, std::vector<CPData>&, std::string&,
+                           std::vector<std::string>&);
+template bool buildRecords(std::string_view, const RecordContext&, std::vector<CpBanData>&, std::string&,
+                           std::vector<std::string>&);
+template bool buildRecords(std::string_view, const RecordContext&, std::vector<CpIconData>&, std::string&,
+                           std::vector<std::string>&);
+template std::vector<CPData> sortRecords(std::vector<CPData>);
+template std::vector<CpBanData> sortRecords(std::vector<CpBanData>);
+template std::vector<CpIconData> sortRecords(std::vector<CpIconData>);
 
 bool buildCpRecords(std::string_view document, const RecordContext& ctx, std::vector<CPData>& out, std::string& error,
                     std::vector<std::string>& notes) {
-  return build(document, ctx, out, error, notes, [&](const Element& e, const std::string& package, CPData& r, std::string& err) {
-    std::string portrait, landscape;
-    r.CpGamePackage = package;
-    if (!e.whole("priority", r.CpPriority, err) || !e.whole("skipTime", r.CloseBtnWait, err) ||
-        !e.text("PortraitCPimageAdress", portrait, err) || !e.text("LandscapeCPimageAdress", landscape, err) ||
-        !e.text("description", r.CpDescription, err))
-      return false;
-    r.CpimageAdress = ctx.portrait ? portrait : landscape;
-    return true;
-  });
+  return buildRecords(document, ctx, out, error, notes);
 }
-
 bool buildBanRecords(std::string_view document, const RecordContext& ctx, std::vector<CpBanData>& out,
                      std::string& error, std::vector<std::string>& notes) {
-  return build(document, ctx, out, error, notes,
-               [&](const Element& e, const std::string& package, CpBanData& r, std::string& err) {
-                 std::string portrait, landscape;
-                 r.BanGamePackage = package;
-                 if (!e.whole("priority", r.BanPriority, err) || !e.text("PortraitBANimageAdress", portrait, err) ||
-                     !e.text("LandscapeBANimageAdress", landscape, err) || !e.decimal("refreshTime", r.BanRefrestTime, err))
-                   return false;
-                 r.BanImageAdress = ctx.portrait ? portrait : landscape;
-                 return true;
-               });
+  return buildRecords(document, ctx, out, error, notes);
 }
-
 bool buildIconRecords(std::string_view document, const RecordContext& ctx, std::vector<CpIconData>& out,
                       std::string& error, std::vector<std::string>& notes) {
-  return build(document, ctx, out, error, notes,
-               [&](const Element& e, const std::string& package, CpIconData& r, std::string& err) {
-                 r.iconGamePackage = package;
-                 return e.whole("priority", r.iconPriority, err) && e.text("imageAdress", r.iconImageAdress, err) &&
-                        e.decimal("refreshTime", r.iconRefrestTime, err);
-               });
+  return buildRecords(document, ctx, out, error, notes);
 }
 
-std::vector<CPData> sortCpRecords(std::vector<CPData> records) {
-  return sortBy(std::move(records), [](const CPData& r) { return r.CpPriority; });
-}
-std::vector<CpBanData> sortBanRecords(std::vector<CpBanData> records) {
-  return sortBy(std::move(records), [](const CpBanData& r) { return r.BanPriority; });
-}
-std::vector<CpIconData> sortIconRecords(std::vector<CpIconData> records) {
-  return sortBy(std::move(records), [](const CpIconData& r) { return r.iconPriority; });
-}
+std::vector<CPData> sortCpRecords(std::vector<CPData> records) { return sortRecords(std::move(records)); }
+std::vector<CpBanData> sortBanRecords(std::vector<CpBanData> records) { return sortRecords(std::move(records)); }
+std::vector<CpIconData> sortIconRecords(std::vector<CpIconData> records) { return sortRecords(std::move(records)); }
 
 }  // namespace sw

@@ -27,36 +27,43 @@ using nlohmann::json;
 
 namespace {
 
-template <class R>
-class RecordReader {
- public:
-  RecordReader(const json& j, R& out, LoadContext& ctx) : j_(j), out_(out), ctx_(ctx) {
-    if (!j.is_object()) throwFieldType("a record object", j);
-  }
-  template <class M>
-  RecordReader& field(const char* name, M R::*member) {
-    known_.push_back(name);
-    if (auto it = j_.find(name); it != j_.end()) {
-      try {
-        FieldTraits<M>::read(*it, out_.*member, ctx_);
-      } catch (const DataError& e) {
-        throw DataError(std::string(name) + ": " + e.what());
-      }
-    }
-    return *this;
-  }
-  void done() const {
-    for (auto it = j_.begin(); it != j_.end(); ++it)
-      if (std::find(known_.begin(), known_.end(), it.key()) == known_.end())
-        throw DataError("unknown key \"" + it.key() + "\"");
-  }
+template <class M>
+void readField(const json& j, M& out, LoadContext& ctx) {
+  FieldTraits<M>::read(j, out, ctx);
+}
+template <class M>
+json writeField(const M& value) {
+  return FieldTraits<M>::write(value);
+}
 
- private:
-  const json& j_;
-  R& out_;
-  LoadContext& ctx_;
-  std::vector<std::string> known_;
-};
+// A record in a scene file is an object of the table's field names, each optional.
+template <class R>
+void readRecord(const json& j, R& out, LoadContext& ctx) {
+  if (!j.is_object()) throwFieldType("a record object", j);
+  R r;
+  for (const RecordField<R>& f : R::table.fields) {
+    auto it = j.find(f.name);
+    if (it == j.end()) continue;
+    try {
+      std::visit([&](auto member) { readField(*it, r.*member, ctx); }, f.member);
+    } catch (const DataError& e) {
+      throw DataError(std::string(f.name) + ": " + e.what());
+    }
+  }
+  const auto& fields = R::table.fields;
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (std::none_of(fields.begin(), fields.end(), [&](const RecordField<R>& f) { return it.key() == f.name; }))
+      throw DataError("unknown key \"" + it.key() + "\"");
+  out = std::move(r);
+}
+
+template <class R>
+json writeRecord(const R& r) {
+  json j = json::object();
+  for (const RecordField<R>& f : R::table.fields)
+    std::visit([&](auto member) { j[f.name] = writeField(r.*member); }, f.member);
+  return j;
+}
 
 }  // namespace
 
@@ -76,61 +83,12 @@ json FieldTraits<ObjectTemplate>::write(const ObjectTemplate& t) {
   return FieldTraits<PrefabRef>::write(PrefabRef{t.prefab});
 }
 
-void FieldTraits<CPData>::read(const json& j, CPData& out, LoadContext& ctx) {
-  CPData r;
-  RecordReader<CPData>(j, r, ctx)
-      .field("CpPriority", &CPData::CpPriority)
-      .field("CpimageAdress", &CPData::CpimageAdress)
-      .field("CpGamePackage", &CPData::CpGamePackage)
-      .field("CpDescription", &CPData::CpDescription)
-      .field("CloseBtnWait", &CPData::CloseBtnWait)
-      .done();
-  out = std::move(r);
-}
-
-json FieldTraits<CPData>::write(const CPData& r) {
-  return {{"CpPriority", r.CpPriority},
-          {"CpimageAdress", r.CpimageAdress},
-          {"CpGamePackage", r.CpGamePackage},
-          {"CpDescription", r.CpDescription},
-          {"CloseBtnWait", r.CloseBtnWait}};
-}
-
-void FieldTraits<CpBanData>::read(const json& j, CpBanData& out, LoadContext& ctx) {
-  CpBanData r;
-  RecordReader<CpBanData>(j, r, ctx)
-      .field("BanImageAdress", &CpBanData::BanImageAdress)
-      .field("BanGamePackage", &CpBanData::BanGamePackage)
-      .field("BanPriority", &CpBanData::BanPriority)
-      .field("BanRefrestTime", &CpBanData::BanRefrestTime)
-      .done();
-  out = std::move(r);
-}
-
-json FieldTraits<CpBanData>::write(const CpBanData& r) {
-  return {{"BanImageAdress", r.BanImageAdress},
-          {"BanGamePackage", r.BanGamePackage},
-          {"BanPriority", r.BanPriority},
-          {"BanRefrestTime", r.BanRefrestTime}};
-}
-
-void FieldTraits<CpIconData>::read(const json& j, CpIconData& out, LoadContext& ctx) {
-  CpIconData r;
-  RecordReader<CpIconData>(j, r, ctx)
-      .field("iconRefrestTime", &CpIconData::iconRefrestTime)
-      .field("iconPriority", &CpIconData::iconPriority)
-      .field("iconImageAdress", &CpIconData::iconImageAdress)
-      .field("iconGamePackage", &CpIconData::iconGamePackage)
-      .done();
-  out = std::move(r);
-}
-
-json FieldTraits<CpIconData>::write(const CpIconData& r) {
-  return {{"iconRefrestTime", r.iconRefrestTime},
-          {"iconPriority", r.iconPriority},
-          {"iconImageAdress", r.iconImageAdress},
-          {"iconGamePackage", r.iconGamePackage}};
-}
+void FieldTraits<CPData>::read(const json& j, CPData& out, LoadContext& ctx) { readRecord(j, out, ctx); }
+json FieldTraits<CPData>::write(const CPData& r) { return writeRecord(r); }
+void FieldTraits<CpBanData>::read(const json& j, CpBanData& out, LoadContext& ctx) { readRecord(j, out, ctx); }
+json FieldTraits<CpBanData>::write(const CpBanData& r) { return writeRecord(r); }
+void FieldTraits<CpIconData>::read(const json& j, CpIconData& out, LoadContext& ctx) { readRecord(j, out, ctx); }
+json FieldTraits<CpIconData>::write(const CpIconData& r) { return writeRecord(r); }
 
 // --- images and their buttons ------------------------------------------------------------------
 
@@ -275,70 +233,159 @@ void RemoteAds::applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 piv
   image->setOverrideSprite(cutSprite(std::move(stored), static_cast<int>(cut.x), static_cast<int>(cut.y), pivot));
 }
 
-// --- icon stage ------------------------------------------------------------------------------------
+// --- the documents ---------------------------------------------------------------------------------
 
-Routine RemoteAds::IconResponseGet() {
-  auto d = fetch(icons_Json_Url, false, "CustomMoreGames.json");
+// One document's stage: where it is, where its text and records go, and what comes next.
+template <class R>
+struct RemoteAds::RecordStage {
+  std::string RemoteAds::*url;
+  std::string RemoteAds::*response;    // the text as it came
+  std::vector<R> RemoteAds::*records;  // in document order
+  std::vector<R> RemoteAds::*sorted;
+  const char* without;                 // what the run goes without when the document fails
+  const char* next;                    // the routine that fetches the pictures
+  bool AdDirector::*gate = nullptr;    // when set, that director switch must be on for `next`
+};
+
+template <class R>
+Routine RemoteAds::fetchRecords(RecordStage<R> stage) {
+  const std::string document = R::table.document;
+  auto d = fetch(this->*stage.url, false, document.c_str());
   if (!d) co_return;
   co_await d->wait();
   if (!d->ok()) {
-    log("RemoteAds: CustomMoreGames.json not fetched (" + d->error() + "); no custom icons, banners or offers");
+    log("RemoteAds: " + document + " not fetched (" + d->error() + "); " + stage.without);
     co_return;
   }
-  iconURLResponseText = d->text();
+  this->*stage.response = d->text();
   d->release();
-  std::vector<CpIconData> records;
+  std::vector<R> records;
   std::vector<std::string> notes;
   std::string error;
   const RecordContext ctx{engine().services().packageId, portrait()};
-  const bool ok = buildIconRecords(iconURLResponseText, ctx, records, error, notes);
-  for (const auto& n : notes) log("RemoteAds: CustomMoreGames.json: " + n);
+  const bool ok = buildRecords(this->*stage.response, ctx, records, error, notes);
+  for (const auto& n : notes) log("RemoteAds: " + document + ": " + n);
   if (!ok) {
-    log("RemoteAds: CustomMoreGames.json refused: " + error + "; no custom icons, banners or offers");
+    log("RemoteAds: " + document + " refused: " + error + "; " + stage.without);
     co_return;
   }
-  IconDataObj.insert(IconDataObj.end(), records.begin(), records.end());
-  IconSortedData = sortIconRecords(IconDataObj);
-  startCoroutine("LoadIcons");
+  std::vector<R>& all = this->*stage.records;
+  all.insert(all.end(), records.begin(), records.end());
+  this->*stage.sorted = sortRecords(all);
+  if (stage.gate) {
+    AdDirector* ad = director();
+    if (!ad || !(ad->*stage.gate)) co_return;
+  }
+  startCoroutine(stage.next);
 }
 
-Routine RemoteAds::LoadIcons() {
-  ChangingIcons.assign(IconSortedData.size(), Ref<UIImage>());
-  for (size_t i = 0; i < IconSortedData.size(); ++i) {
-    const CpIconData record = IconSortedData[i];
-    GameObject& holder = *MyIcon;
-    const ObjectRef made = make(icon_prefab, nullptr, "icon");
-    if (GameObject* icon = made.get()) {
-      icon->setPosition(holder.position());
-      icon->setRotation(Quat{});
-      icon->setActive(true);
-      // Into the holder without moving in the world.
-      const Vec3 world = icon->position();
-      const Vec3 worldScale = icon->lossyScale();
-      icon->setParent(&holder);
-      icon->setPosition(world);
-      icon->setRotation(Quat{});
-      icon->setLocalScale(unscaled(worldScale, holder.lossyScale()));
-      ChangingIcons[i] = Ref<UIImage>(icon->getComponent<UIImage>());
-      if (!ChangingIcons[i]) log("RemoteAds: the icon template has no UIImage");
+Routine RemoteAds::IconResponseGet() {
+  return fetchRecords<CpIconData>({&RemoteAds::icons_Json_Url, &RemoteAds::iconURLResponseText, &RemoteAds::IconDataObj,
+                                   &RemoteAds::IconSortedData, "no custom icons, banners or offers", "LoadIcons"});
+}
+
+Routine RemoteAds::BanResponseGet() {
+  return fetchRecords<CpBanData>({&RemoteAds::banner_Json_Url, &RemoteAds::BanURLResponseText, &RemoteAds::BanDataObj,
+                                  &RemoteAds::BanSortedData, "no custom banners or offers", "LoadBanImages"});
+}
+
+Routine RemoteAds::ResponseGet() {
+  return fetchRecords<CPData>({&RemoteAds::inter_Json_Url, &RemoteAds::CpURLResponseText, &RemoteAds::cpDataObj,
+                               &RemoteAds::cpSortedData, "no custom offers", "LoadImage", &AdDirector::EnableCustomCP});
+}
+
+// --- the pictures ----------------------------------------------------------------------------------
+
+// One kind's pictures: where its sorted records and their images are, how a picture is cut,
+// and the kind's own steps for a new entry, a finished one and the end.
+template <class R>
+struct RemoteAds::PictureStage {
+  std::vector<R> RemoteAds::*records;
+  std::vector<Ref<UIImage>> RemoteAds::*images;
+  PictureBudget RemoteAds::*budget;
+  const char* kind;  // "icon", for the log lines
+  const char* what;  // "an icon picture"
+  Vec2 portraitCut, landscapeCut, pivot;
+  ObjectRef (RemoteAds::*place)();
+  void (RemoteAds::*finish)(GameObject& entry, const std::string& package);
+  void (RemoteAds::*done)();
+};
+
+template <class R>
+Routine RemoteAds::loadPictures(PictureStage<R> stage) {
+  std::vector<Ref<UIImage>>& images = this->*stage.images;
+  images.assign((this->*stage.records).size(), Ref<UIImage>());
+  for (size_t i = 0; i < (this->*stage.records).size(); ++i) {
+    const R record = (this->*stage.records)[i];
+    const std::string& package = record.*R::table.package;
+    if (GameObject* entry = (this->*stage.place)().get()) {
+      images[i] = Ref<UIImage>(entry->getComponent<UIImage>());
+      if (!images[i]) log(std::string("RemoteAds: the ") + stage.kind + " template has no UIImage");
     }
-    const Vec2 cut{kIconSize, kIconSize};
-    auto d = fitsBudget(iconBudget_, cut) ? fetch(record.iconImageAdress, true, "an icon picture") : nullptr;
+    PictureBudget& budget = this->*stage.budget;
+    const Vec2 cut = portrait() ? stage.portraitCut : stage.landscapeCut;
+    auto d = fitsBudget(budget, cut) ? fetch(record.*R::table.picture, true, stage.what) : nullptr;
     std::shared_ptr<PictureJob> job;
     if (d) {
       co_await d->wait();
-      job = decodeLater(*d, record.iconGamePackage, cut);
+      job = decodeLater(*d, package, cut);
       d->release();
       if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
     }
-    if (UIImage* image = ChangingIcons[i].get()) {
-      if (job) applyPicture(image, *job, cut, {1, 0.5f}, record.iconGamePackage, iconBudget_);
-      GameObject& o = image->gameObject();
-      o.setLocalScale({1, 1, 1});
-      if (auto* e = o.getComponent<UIElement>()) e->anchoredPosition = {0, 0};
-      o.setName(record.iconGamePackage);
+    if (UIImage* image = images[i].get()) {
+      if (job) applyPicture(image, *job, cut, stage.pivot, package, budget);
+      (this->*stage.finish)(image->gameObject(), package);
     }
   }
+  (this->*stage.done)();
+}
+
+Routine RemoteAds::LoadIcons() {
+  const Vec2 cut{kIconSize, kIconSize};
+  return loadPictures<CpIconData>({&RemoteAds::IconSortedData, &RemoteAds::ChangingIcons, &RemoteAds::iconBudget_,
+                                   "icon", "an icon picture", cut, cut, {1, 0.5f}, &RemoteAds::placeIcon,
+                                   &RemoteAds::finishIcon, &RemoteAds::iconsLoaded});
+}
+
+Routine RemoteAds::LoadBanImages() {
+  return loadPictures<CpBanData>({&RemoteAds::BanSortedData, &RemoteAds::ChangingBan, &RemoteAds::bannerBudget_,
+                                  "banner", "a banner picture", {kBannerPortraitW, kBannerPortraitH},
+                                  {kBannerLandscapeW, kBannerLandscapeH}, {1, 1}, &RemoteAds::placeBanner,
+                                  &RemoteAds::finishBanner, &RemoteAds::bannersLoaded});
+}
+
+Routine RemoteAds::LoadImage() {
+  return loadPictures<CPData>({&RemoteAds::cpSortedData, &RemoteAds::CP_images, &RemoteAds::offerBudget_, "offer",
+                               "an offer picture", {kOfferPortraitW, kOfferPortraitH},
+                               {kOfferLandscapeW, kOfferLandscapeH}, {1, 1}, &RemoteAds::placeOffer,
+                               &RemoteAds::finishOffer, &RemoteAds::offersLoaded});
+}
+
+ObjectRef RemoteAds::placeIcon() {
+  GameObject& holder = *MyIcon;
+  const ObjectRef made = make(icon_prefab, nullptr, "icon");
+  if (GameObject* icon = made.get()) {
+    icon->setPosition(holder.position());
+    icon->setRotation(Quat{});
+    icon->setActive(true);
+    // Into the holder without moving in the world.
+    const Vec3 world = icon->position();
+    const Vec3 worldScale = icon->lossyScale();
+    icon->setParent(&holder);
+    icon->setPosition(world);
+    icon->setRotation(Quat{});
+    icon->setLocalScale(unscaled(worldScale, holder.lossyScale()));
+  }
+  return made;
+}
+
+void RemoteAds::finishIcon(GameObject& o, const std::string& package) {
+  o.setLocalScale({1, 1, 1});
+  if (auto* e = o.getComponent<UIElement>()) e->anchoredPosition = {0, 0};
+  o.setName(package);
+}
+
+void RemoteAds::iconsLoaded() {
   isIconOn = true;
   AdDirector* ad = director();
   if (ad && ad->EnableCustomIcon && !isHideMoreFun) ShowCustomIcon();
@@ -346,58 +393,17 @@ Routine RemoteAds::LoadIcons() {
   MyIcon->setActive(true);
 }
 
-// --- banner stage ------------------------------------------------------------------------------------
-
-Routine RemoteAds::BanResponseGet() {
-  auto d = fetch(banner_Json_Url, false, "CustomBanner.json");
-  if (!d) co_return;
-  co_await d->wait();
-  if (!d->ok()) {
-    log("RemoteAds: CustomBanner.json not fetched (" + d->error() + "); no custom banners or offers");
-    co_return;
-  }
-  BanURLResponseText = d->text();
-  d->release();
-  std::vector<CpBanData> records;
-  std::vector<std::string> notes;
-  std::string error;
-  const RecordContext ctx{engine().services().packageId, portrait()};
-  const bool ok = buildBanRecords(BanURLResponseText, ctx, records, error, notes);
-  for (const auto& n : notes) log("RemoteAds: CustomBanner.json: " + n);
-  if (!ok) {
-    log("RemoteAds: CustomBanner.json refused: " + error + "; no custom banners or offers");
-    co_return;
-  }
-  BanDataObj.insert(BanDataObj.end(), records.begin(), records.end());
-  BanSortedData = sortBanRecords(BanDataObj);
-  startCoroutine("LoadBanImages");
+ObjectRef RemoteAds::placeBanner() {
+  GameObject& holder = bannerPosition() != 0 ? *MyBanBottom : *MyBanTop;
+  return make(Ban_Prefab, &holder, "banner");
 }
 
-Routine RemoteAds::LoadBanImages() {
-  ChangingBan.assign(BanSortedData.size(), Ref<UIImage>());
-  for (size_t i = 0; i < BanSortedData.size(); ++i) {
-    const CpBanData record = BanSortedData[i];
-    GameObject& holder = bannerPosition() != 0 ? *MyBanBottom : *MyBanTop;
-    const ObjectRef made = make(Ban_Prefab, &holder, "banner");
-    if (GameObject* banner = made.get()) {
-      ChangingBan[i] = Ref<UIImage>(banner->getComponent<UIImage>());
-      if (!ChangingBan[i]) log("RemoteAds: the banner template has no UIImage");
-    }
-    const Vec2 cut = portrait() ? Vec2{kBannerPortraitW, kBannerPortraitH} : Vec2{kBannerLandscapeW, kBannerLandscapeH};
-    auto d = fitsBudget(bannerBudget_, cut) ? fetch(record.BanImageAdress, true, "a banner picture") : nullptr;
-    std::shared_ptr<PictureJob> job;
-    if (d) {
-      co_await d->wait();
-      job = decodeLater(*d, record.BanGamePackage, cut);
-      d->release();
-      if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
-    }
-    if (UIImage* image = ChangingBan[i].get()) {
-      if (job) applyPicture(image, *job, cut, {1, 1}, record.BanGamePackage, bannerBudget_);
-      image->gameObject().setName(record.BanGamePackage);
-      image->gameObject().setActive(true);
-    }
-  }
+void RemoteAds::finishBanner(GameObject& o, const std::string& package) {
+  o.setName(package);
+  o.setActive(true);
+}
+
+void RemoteAds::bannersLoaded() {
   isBannerOn = true;
   AdDirector* ad = director();
   if (ad && ad->EnableCustomBanner && !isHideBanner && ad->bannerState() == BannerState::Open) {
@@ -411,59 +417,11 @@ Routine RemoteAds::LoadBanImages() {
   if (ad && ad->EnableCustomCP) startCoroutine("ResponseGet");
 }
 
-// --- offer stage ------------------------------------------------------------------------------------
+ObjectRef RemoteAds::placeOffer() { return make(CPImage_Prefab, &*MyCPImage, "offer"); }
 
-Routine RemoteAds::ResponseGet() {
-  auto d = fetch(inter_Json_Url, false, "CustomCP.json");
-  if (!d) co_return;
-  co_await d->wait();
-  if (!d->ok()) {
-    log("RemoteAds: CustomCP.json not fetched (" + d->error() + "); no custom offers");
-    co_return;
-  }
-  CpURLResponseText = d->text();
-  d->release();
-  std::vector<CPData> records;
-  std::vector<std::string> notes;
-  std::string error;
-  const RecordContext ctx{engine().services().packageId, portrait()};
-  const bool ok = buildCpRecords(CpURLResponseText, ctx, records, error, notes);
-  for (const auto& n : notes) log("RemoteAds: CustomCP.json: " + n);
-  if (!ok) {
-    log("RemoteAds: CustomCP.json refused: " + error + "; no custom offers");
-    co_return;
-  }
-  cpDataObj.insert(cpDataObj.end(), records.begin(), records.end());
-  cpSortedData = sortCpRecords(cpDataObj);
-  AdDirector* ad = director();
-  if (ad && ad->EnableCustomCP) startCoroutine("LoadImage");
-}
+void RemoteAds::finishOffer(GameObject& o, const std::string& package) { o.setName(package); }
 
-Routine RemoteAds::LoadImage() {
-  CP_images.assign(cpSortedData.size(), Ref<UIImage>());
-  for (size_t i = 0; i < cpSortedData.size(); ++i) {
-    const CPData record = cpSortedData[i];
-    const ObjectRef made = make(CPImage_Prefab, &*MyCPImage, "offer");
-    if (GameObject* offer = made.get()) {
-      CP_images[i] = Ref<UIImage>(offer->getComponent<UIImage>());
-      if (!CP_images[i]) log("RemoteAds: the offer template has no UIImage");
-    }
-    const Vec2 cut = portrait() ? Vec2{kOfferPortraitW, kOfferPortraitH} : Vec2{kOfferLandscapeW, kOfferLandscapeH};
-    auto d = fitsBudget(offerBudget_, cut) ? fetch(record.CpimageAdress, true, "an offer picture") : nullptr;
-    std::shared_ptr<PictureJob> job;
-    if (d) {
-      co_await d->wait();
-      job = decodeLater(*d, record.CpGamePackage, cut);
-      d->release();
-      if (job) co_await job->wait();  // decoded off the main thread, handed over on a later step
-    }
-    if (UIImage* image = CP_images[i].get()) {
-      if (job) applyPicture(image, *job, cut, {1, 1}, record.CpGamePackage, offerBudget_);
-      image->gameObject().setName(record.CpGamePackage);
-    }
-  }
-  isCpOn = true;
-}
+void RemoteAds::offersLoaded() { isCpOn = true; }
 
 // --- loading overlay and touch blocker -------------------------------------------------------------
 

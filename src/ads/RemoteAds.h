@@ -214,6 +214,27 @@ class RemoteAds : public Component {
   void applyPicture(UIImage* image, PictureJob& job, Vec2 cut, Vec2 pivot, const std::string& package,
                     PictureBudget& budget);
   void hideAllBanners();
+  // Fetches one document and reads its records; the named routines of the stages are its
+  // entries (IconResponseGet, BanResponseGet, ResponseGet).
+  template <class R>
+  struct RecordStage;
+  template <class R>
+  Routine fetchRecords(RecordStage<R> stage);
+  // Makes one entry per sorted record and fetches its picture, one at a time (LoadIcons,
+  // LoadBanImages, LoadImage). Each kind's own steps:
+  template <class R>
+  struct PictureStage;
+  template <class R>
+  Routine loadPictures(PictureStage<R> stage);
+  ObjectRef placeIcon();
+  void finishIcon(GameObject& o, const std::string& package);
+  void iconsLoaded();
+  ObjectRef placeBanner();
+  void finishBanner(GameObject& o, const std::string& package);
+  void bannersLoaded();
+  ObjectRef placeOffer();
+  void finishOffer(GameObject& o, const std::string& package);
+  void offersLoaded();
 
   std::vector<Ref<BoxCollider>> blockers_;
   PictureBudget iconBudget_{"icons", kIconBudgetBytes};

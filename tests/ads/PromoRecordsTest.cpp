@@ -218,6 +218,59 @@ TEST(PromoRecordsTest, ADocumentThatBreaksTheRulesIsRefusedWhole) {
   EXPECT_TRUE(out.empty());
 }
 
+// Every key of every document is required, spelt as documented; the message names the first
+// one missing in the document's reading order.
+TEST(PromoRecordsTest, EveryDocumentKeyIsRequiredAndTheFirstMissingOneIsNamed) {
+  struct Case {
+    const char* kind;
+    std::vector<const char*> removed;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"icon", {"packageName"}, "packageName"},
+      {"icon", {"priority"}, "priority"},
+      {"icon", {"imageAdress"}, "imageAdress"},
+      {"icon", {"refreshTime"}, "refreshTime"},
+      {"banner", {"packageName"}, "packageName"},
+      {"banner", {"priority"}, "priority"},
+      {"banner", {"PortraitBANimageAdress"}, "PortraitBANimageAdress"},
+      {"banner", {"LandscapeBANimageAdress"}, "LandscapeBANimageAdress"},
+      {"banner", {"refreshTime"}, "refreshTime"},
+      {"offer", {"packageName"}, "packageName"},
+      {"offer", {"priority"}, "priority"},
+      {"offer", {"skipTime"}, "skipTime"},
+      {"offer", {"PortraitCPimageAdress"}, "PortraitCPimageAdress"},
+      {"offer", {"LandscapeCPimageAdress"}, "LandscapeCPimageAdress"},
+      {"offer", {"description"}, "description"},
+      {"offer", {"description", "skipTime"}, "skipTime"},
+      {"offer", {"LandscapeCPimageAdress", "priority"}, "priority"},
+      {"banner", {"refreshTime", "LandscapeBANimageAdress"}, "LandscapeBANimageAdress"},
+  };
+  for (const auto& c : cases) {
+    const std::string kind = c.kind;
+    json element = kind == "icon" ? icon("com.maker.a", 1, 1) : kind == "banner" ? banner("com.maker.a", 1, 1)
+                                                                                : offer("com.maker.a", 1, 1);
+    for (const char* key : c.removed) element.erase(key);
+    const std::string doc = json::array({element}).dump();
+    SCOPED_TRACE(doc);
+    std::vector<std::string> notes;
+    std::string error;
+    bool ok = true;
+    if (kind == "icon") {
+      std::vector<CpIconData> out;
+      ok = buildIconRecords(doc, kLandscape, out, error, notes);
+    } else if (kind == "banner") {
+      std::vector<CpBanData> out;
+      ok = buildBanRecords(doc, kLandscape, out, error, notes);
+    } else {
+      std::vector<CPData> out;
+      ok = buildCpRecords(doc, kLandscape, out, error, notes);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, std::string("element 0: has no \"") + c.named + "\"");
+  }
+}
+
 TEST(PromoRecordsTest, SortIsAscendingAndKeepsDocumentOrderForTies) {
   std::vector<CpIconData> in;
   const int priorities[] = {3, 1, 2, 1, -5, 2, 1};

@@ -26,6 +26,7 @@
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
 #include "platform/input/PointerInput.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetClock.h"
@@ -728,6 +729,91 @@ TEST(RemoteAdsTest, ASecondCopyRemovesItselfAndTheFirstKeepsItsDownloads) {
   EXPECT_EQ(copies, 1);
   EXPECT_EQ(w.server().requestCount(), requests) << "nothing is downloaded again";
   EXPECT_EQ(w.promo().CP_images.size(), 3u);
+}
+
+// The record lists a scene (or a copy of the canvas) carries: written with the records'
+// own field names and read back field for field; a wrong key or value names the field.
+class NoRefs : public LoadContext {
+ public:
+  ObjectRef resolve(const std::string& id) override { throw DataError("no object " + id); }
+  Engine& engine() override { return engine_; }
+
+ private:
+  Engine engine_;
+};
+
+TEST(RemoteAdsTest, SceneRecordListsWriteTheirFieldNamesAndReadBack) {
+  NoRefs ctx;
+  const CPData offer{4, "https://cdn.example.org/o.png", "com.maker.offer", "Tea party", 3};
+  const json offerJson = FieldTraits<CPData>::write(offer);
+  EXPECT_EQ(offerJson, (json{{"CpPriority", 4}, {"CpimageAdress", "https://cdn.example.org/o.png"},
+                             {"CpGamePackage", "com.maker.offer"}, {"CpDescription", "Tea party"},
+                             {"CloseBtnWait", 3}}));
+  CPData offerBack;
+  FieldTraits<CPData>::read(offerJson, offerBack, ctx);
+  EXPECT_EQ(FieldTraits<CPData>::write(offerBack), offerJson);
+
+  const CpBanData banner{"https://cdn.example.org/b.png", "com.maker.banner", 2, 2.5f};
+  const json bannerJson = FieldTraits<CpBanData>::write(banner);
+  EXPECT_EQ(bannerJson, (json{{"BanImageAdress", "https://cdn.example.org/b.png"},
+                              {"BanGamePackage", "com.maker.banner"}, {"BanPriority", 2}, {"BanRefrestTime", 2.5f}}));
+  CpBanData bannerBack;
+  FieldTraits<CpBanData>::read(bannerJson, bannerBack, ctx);
+  EXPECT_EQ(FieldTraits<CpBanData>::write(bannerBack), bannerJson);
+
+  const CpIconData icon{1.5f, 7, "https://cdn.example.org/i.png", "com.maker.icon"};
+  const json iconJson = FieldTraits<CpIconData>::write(icon);
+  EXPECT_EQ(iconJson, (json{{"iconRefrestTime", 1.5f}, {"iconPriority", 7},
+                            {"iconImageAdress", "https://cdn.example.org/i.png"}, {"iconGamePackage", "com.maker.icon"}}));
+  CpIconData iconBack;
+  FieldTraits<CpIconData>::read(iconJson, iconBack, ctx);
+  EXPECT_EQ(FieldTraits<CpIconData>::write(iconBack), iconJson);
+
+  // Keys left out keep their defaults.
+  CPData partial;
+  FieldTraits<CPData>::read(json{{"CpGamePackage", "com.maker.a"}}, partial, ctx);
+  EXPECT_EQ(partial.CpGamePackage, "com.maker.a");
+  EXPECT_EQ(partial.CpPriority, 0);
+  EXPECT_EQ(partial.CpDescription, "");
+}
+
+TEST(RemoteAdsTest, SceneRecordsWithAWrongKeyOrValueAreRefusedNamingIt) {
+  NoRefs ctx;
+  struct Case {
+    const char* kind;
+    const char* record;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"offer", R"({"CpPriority": "3"})", "CpPriority: "},
+      {"offer", R"({"CloseBtnWait": 1.5})", "CloseBtnWait: "},
+      {"offer", R"({"CpDescription": 5})", "CpDescription: "},
+      {"offer", R"({"priority": 3})", "unknown key \"priority\""},
+      {"offer", R"([1])", "record object"},
+      {"banner", R"({"BanRefrestTime": "2"})", "BanRefrestTime: "},
+      {"banner", R"({"BanGamePackage": "a", "BanImageAdres": "b"})", "unknown key \"BanImageAdres\""},
+      {"icon", R"({"iconImageAdress": null})", "iconImageAdress: "},
+      {"icon", R"({"iconRefrestTime": 1, "packageName": "x"})", "unknown key \"packageName\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.record);
+    const json j = json::parse(c.record);
+    try {
+      if (std::string(c.kind) == "offer") {
+        CPData r;
+        FieldTraits<CPData>::read(j, r, ctx);
+      } else if (std::string(c.kind) == "banner") {
+        CpBanData r;
+        FieldTraits<CpBanData>::read(j, r, ctx);
+      } else {
+        CpIconData r;
+        FieldTraits<CpIconData>::read(j, r, ctx);
+      }
+      ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
