@@ -1,5 +1,7 @@
 #include "ads/RemoteAds.h"
 
+#include <algorithm>
+
 #include "ads/AdDirector.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/components/BoxCollider.h"
@@ -499,6 +501,9 @@ void RemoteAds::ShowCustomCP() {
   GameObject& frame = objectOf(current).child(0);
   frame.setActive(true);
   Close_wait = record.CloseBtnWait;
+  // Under the children's rules every offer can be closed within a few seconds.
+  if (const AdDirector* ad = director(); ad && ad->families)
+    Close_wait = std::min(Close_wait, AdDirector::kFamiliesCloseWithin);
   frame.child(1).setActive(true);
   startCoroutine("ShowCloseBtn");
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -443,6 +445,27 @@ TEST(RemoteAdsTest, OfferCountdownThenCloseButtonAndTheNextOfferOnTheNextShow) {
   r.onCloseClick();
   r.ShowCustomCP();
   EXPECT_EQ(r.Descrip->text, "One") << "the rotation wraps after the last offer";
+}
+
+// Under the children's rules an offer can be closed within 5 s, however long its document
+// says its countdown is; with them off the document's count stands.
+TEST(RemoteAdsTest, UnderTheChildrensRulesAnOfferClosesWithinFiveSeconds) {
+  for (const auto& [families, shown] : {std::pair{true, "5"}, std::pair{false, "12"}}) {
+    PromoWorld w;
+    Docs docs;
+    docs.offers[1]["skipTime"] = 12;  // "One", the first offer shown
+    docs.publish(w);
+    w.boot();
+    ASSERT_TRUE(w.runUntil([&] { return w.promo().isCpOn; }));
+    w.director().families = families;
+    RemoteAds& r = w.promo();
+    r.ShowCustomCP();
+    ASSERT_EQ(r.Descrip->text, "One");
+    GameObject& frame = r.CP_images[0]->gameObject().child(0);
+    EXPECT_EQ(frame.child(1).child(0).getComponent<UIText>()->text, shown) << "families " << families;
+    w.steps(5 * 60 + 1);
+    EXPECT_EQ(frame.child(0).activeSelf(), families) << "the close button after 5 s, families " << families;
+  }
 }
 
 TEST(RemoteAdsTest, TouchBlockersFollowShowLoadingHideLoadingAndTheOffer) {
