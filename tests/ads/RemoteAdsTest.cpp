@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../net/TestPictures.h"
+#include "../support/TestPictures.h"
 #include "../support/EngineWorld.h"
 #include "../support/Files.h"
 #include "../support/LoopbackServer.h"

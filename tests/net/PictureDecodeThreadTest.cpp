@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/EngineWorld.h"
-#include "TestPictures.h"
+#include "../support/TestPictures.h"
 #include "platform/net/NetClock.h"
 
 namespace sw {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "TestPictures.h"
+#include "../support/TestPictures.h"
 
 namespace sw {
 namespace {
