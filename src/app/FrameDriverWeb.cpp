@@ -11,11 +11,11 @@
 #include "app/WindowLoop.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
+#include "platform/components/TextMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Keyboard.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/components/TextMesh.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/web/BrowserLinkBackend.h"
 
@@ -33,7 +33,8 @@ struct Running {
   bool keyboardOpen = false;
 };
 
-// The one game of the page, for the page's questions (sunnyward_page_query).
+// The page's one game, for its calls into it (sunnyward_page_query, sunnyward_keyboard_text),
+// which come without a pointer of their own.
 Running* running = nullptr;
 
 // clang-format off
