@@ -30,6 +30,7 @@ class DragPinPicker : public SurgicalPicker {
   Poses poses() const override;
   GameObject& heldMarker() const override { return *Pointers; }
   void tookPin(int k) override { Pointers->child(k).setActive(false); }
+  void putBackPin(int k) override { Pointers->child(k).setActive(true); }
   bool extraSceneFacts() override;
 };
 
