@@ -65,7 +65,7 @@ void DragTool::slideX(GameObject& object, float x, float seconds, const GameObje
 
 void DragTool::handOver(GameObject& next, float nextX, float toolSeconds, float nextSeconds) {
   next.setActive(true);
-  slideX(gameObject(), -8, toolSeconds);
+  slideX(gameObject(), kAsideX, toolSeconds);
   slideX(next, nextX, nextSeconds);
   invoke("DestroyObect", nextSeconds);
 }

@@ -25,7 +25,7 @@ class SurgicalPicker : public DragTool {
   bool isDone = false;        // set by the drop of the last pin
 
   static constexpr float kTrayOutX = -5;
-  static constexpr float kSlideOutX = -8;
+  static constexpr float kSlideOutX = kAsideX;
   static constexpr float kTraySeconds = 0.5f;
   static constexpr float kSlideSeconds = 0.5f;
   static constexpr float kTurnSeconds = 0.2f;

@@ -125,7 +125,12 @@ class ReachChecker : public headless::Shots {
     const Vec3 c = cam->gameObject().position();
     const float hh = cam->halfHeight(), hw = hh * 16.f / 9.f;
     const Box2 screen{c.x - hw, c.y - hh, c.x + hw, c.y + hh};
-    const bool fingerDown = engine.input().isDown();
+    // A camera that zooms or moves makes every rest position moot until it settles.
+    const bool cameraMoved = std::abs(c.x - camera_.x) > 1e-4f || std::abs(c.y - camera_.y) > 1e-4f ||
+                             std::abs(hh - camera_.z) > 1e-4f;
+    camera_ = {c.x, c.y, hh};
+    cameraStill_ = cameraMoved ? 0 : cameraStill_ + 1;
+    const bool fingerDown = engine.input().isDown() || cameraStill_ < kRestFrames;
     int hints = 0;
     std::string hintNames;
     std::map<uint64_t, Vec3> now;
@@ -136,15 +141,17 @@ class ReachChecker : public headless::Shots {
         ++hints;
         hintNames += " \"" + o.name() + "\"";
       }
+      // A tool, whether or not it can be taken now (a used one lying aside counts too), or a
+      // button that can be pressed.
       const auto* box = o.getComponent<BoxCollider>();
-      if (!box || !box->enabled()) return true;
+      if (!box) return true;
       bool tool = false, button = false;
       for (Component* k : o.components()) {
-        if (!k->enabled()) continue;
         if (dynamic_cast<DragTool*>(k)) tool = true;
-        if (dynamic_cast<Button*>(k)) button = true;
+        if (dynamic_cast<Button*>(k) && k->enabled() && box->enabled()) button = true;
       }
       if (!tool && !button) return true;
+      const bool takeable = box->enabled();
       const uint64_t id = (static_cast<uint64_t>(o.id().index) << 32) | o.id().gen;
       const Vec3 p = o.position();
       now[id] = p;
@@ -157,10 +164,12 @@ class ReachChecker : public headless::Shots {
       const bool moving = tw.count(o, TweenKind::MoveTo) + tw.count(o, TweenKind::MoveBy) > 0;
       if (fingerDown || moving || still < kRestFrames) return true;
       const Box2 touch = worldBox(o, box->center, box->size.x, box->size.y);
-      const bool anyOnScreen = touch.cut(screen).area() > 0;
-      if (!anyOnScreen && button) return true;  // a button waiting off screen to be brought in
+      // Wholly off screen: waiting to be brought in, or gone for good.
+      if (touch.cut(screen).area() <= 0) return true;
+      // A panel over the whole screen (a full-screen ad) has no edge to be cut by.
+      if (touch.x1 - touch.x0 >= screen.x1 - screen.x0) return true;
       char buf[200];
-      if (!touch.inside(screen, kEdgeSlack)) {
+      if (takeable && !touch.inside(screen, kEdgeSlack)) {
         std::snprintf(buf, sizeof buf, "touch area not wholly on screen (x %.2f..%.2f, y %.2f..%.2f)", touch.x0, touch.x1,
                       touch.y0, touch.y1);
         fault(o.name(), buf);
@@ -176,7 +185,7 @@ class ReachChecker : public headless::Shots {
         fault(o.name(), buf);
       }
       const float shared = touch.cut(pic).area();
-      if (shared < 0.5f * touch.area()) {
+      if (takeable && shared < 0.5f * touch.area()) {
         std::snprintf(buf, sizeof buf, "touch area beside its picture (%.0f%% of it over the picture)",
                       100 * shared / std::max(touch.area(), 1e-6f));
         fault(o.name(), buf);
@@ -191,6 +200,8 @@ class ReachChecker : public headless::Shots {
   std::map<std::string, Size> sizes_;
   std::map<uint64_t, Vec3> last_;
   std::map<uint64_t, int> still_;
+  Vec3 camera_;  // x, y and half height of the main camera at the last step
+  int cameraStill_ = 0;
   std::set<std::string> seen_;
   std::vector<std::string> faults_;
   long long frame_ = 0;

@@ -287,7 +287,7 @@ TEST_F(RubbingChain, TissueMovesThePointerToSpotOneThenBringsTheCottonBudAndLeav
   hold(10);
   release();  // a finished tool ignores the finger
   seconds(0.5);
-  EXPECT_NEAR(tool->position().x, -8, 1e-4f);
+  EXPECT_NEAR(tool->position().x, DragTool::kAsideX, 1e-4f);
   seconds(0.5);
   EXPECT_NEAR(next->position().x, 0, 1e-4f);
   EXPECT_FALSE(toolRef.get()) << "destroyed when the cotton bud is in place";
@@ -522,7 +522,7 @@ TEST_F(CreameTest, OneTouchSettlesItBesideTheWoundThenTheBlanketComesAndTheTubeG
   EXPECT_TRUE(stars->activeSelf());
   const ObjectRef tubeRef = tube->ref();
   seconds(0.5);
-  EXPECT_NEAR(tube->position().x, -8, 1e-4f);
+  EXPECT_NEAR(tube->position().x, DragTool::kAsideX, 1e-4f);
   seconds(0.5);
   EXPECT_NEAR(blanket->position().x, 0, 1e-4f);
   EXPECT_FALSE(tubeRef.get()) << "destroyed when the blanket is in place";
