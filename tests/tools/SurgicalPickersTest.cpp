@@ -35,10 +35,10 @@ struct Variant {
 void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
 const Variant kVariants[] = {
-    {"DragPicker", Kind::Picker, false, 178, 217 - 360, -1.8f, {0, -4.11f, 0}, 0, 0},
-    {"DragPickerKnee", Kind::Picker, true, -45, -18, -1.8f, {0, -4.11f, 0}, 0, 0},
+    {"DragPicker", Kind::Picker, false, 178, 217 - 360, -1.8f, DragPicker::kHome, 0, 0},
+    {"DragPickerKnee", Kind::Picker, true, -45, -18, -1.8f, DragPicker::kHome, 0, 0},
     {"DragPickerM", Kind::PickerM, false, 0.7f, 0, -1.8f, {0, -4.11f, 0}, 0, 0},
-    {"DragPinPicker", Kind::PinPicker, false, 0, -18, -2.1f, {0, -4.35f, 0}, 0, 0},
+    {"DragPinPicker", Kind::PinPicker, false, 0, -18, -2.1f, DragPinPicker::kHome, 0, 0},
     {"DragPinPickerCleaning", Kind::PinPicker, true, 0, 45, -2.1f, {1.93f, -3.35f, 0}, 2.23f, 0.8f},
 };
 

@@ -34,9 +34,9 @@ void PrintTo(const RubCase& c, std::ostream* os) { *os << c.name; }
 
 const RubCase kRubbers[] = {
     {"DragTissue", Rubber::Tissue, 2, {-0.09f, 0.74f, 0}, 0},
-    {"DragTissueM", Rubber::TissueM, 2, {0, -3.92f, 0}, 0},
+    {"DragTissueM", Rubber::TissueM, 2, DragTissueM::kHome, 0},
     {"DragDirtCleaner", Rubber::DirtCleaner, 3, {0, -3.92f, 0}, 0},
-    {"DragBloodCleaner", Rubber::BloodCleaner, 1, {0, -3.91f, 0}, -39},
+    {"DragBloodCleaner", Rubber::BloodCleaner, 1, DragBloodCleaner::kHome, -39},
 };
 
 const Vec3 kSpotAt[] = {{-3, 1, 0}, {3, 1, 0}, {0, 2, 0}};
