@@ -185,9 +185,11 @@ class ReachChecker : public headless::Shots {
         fault(o.name(), buf);
       }
       const float shared = touch.cut(pic).area();
-      if (takeable && shared < 0.5f * touch.area()) {
-        std::snprintf(buf, sizeof buf, "touch area beside its picture (%.0f%% of it over the picture)",
-                      100 * shared / std::max(touch.area(), 1e-6f));
+      // The smaller of the two lies at least half inside the other: a finger-sized area round
+      // a small picture is fine, one that sits beside its picture or misses part of it is not.
+      const float smaller = std::max(std::min(touch.area(), pic.area()), 1e-6f);
+      if (takeable && shared < 0.5f * smaller) {
+        std::snprintf(buf, sizeof buf, "touch area beside its picture (%.0f%% shared)", 100 * shared / smaller);
         fault(o.name(), buf);
       }
       return true;
