@@ -93,7 +93,8 @@ Box2 worldBox(const GameObject& o, Vec3 centre, float w, float h) {
 /// Checks the game after every step; the faults found, once per object and kind.
 class ReachChecker : public headless::Shots {
  public:
-  explicit ReachChecker(std::string scene) : scene_(std::move(scene)), sizes_(pictureSizes()) {}
+  /// `inGame`: the scene is one a child plays (in the build order), not a demo of the parts.
+  ReachChecker(std::string scene, bool inGame) : scene_(std::move(scene)), sizes_(pictureSizes()), inGame_(inGame) {}
 
   void beforeStep(Engine&) override {}
   bool take(Engine&, const std::string&, std::string&) override { return true; }
@@ -195,7 +196,7 @@ class ReachChecker : public headless::Shots {
       return true;
     });
     last_ = std::move(now);
-    if (hints > 1) fault("hints", std::to_string(hints) + " hints at once (" + hintNames + " )");
+    if (hints > 1 && inGame_) fault("hints", std::to_string(hints) + " hints at once (" + hintNames + " )");
   }
 
   std::string scene_, engineScene_;
@@ -207,6 +208,7 @@ class ReachChecker : public headless::Shots {
   std::set<std::string> seen_;
   std::vector<std::string> faults_;
   long long frame_ = 0;
+  bool inGame_ = true;
 };
 
 class WalkthroughReach : public ::testing::TestWithParam<std::string> {};
@@ -230,7 +232,8 @@ TEST_P(WalkthroughReach, ToolsRestOnScreenTouchAreasCoverTheirPicturesOneHintAtA
   app.engine().trace().setSink([](const std::string&) {});
   std::string error;
   ASSERT_TRUE(app.boot(error)) << error;
-  ReachChecker checker(scene);
+  const std::string order = testing::readFile(kAssets / "scenes" / "build.json");
+  ReachChecker checker(scene, order.find("\"" + scene + "\"") != std::string::npos);
   headless::ScriptRunner runner(app.engine());
   runner.setShots(&checker);
   EXPECT_NE(runner.run(*script), headless::ScriptRunner::Outcome::Failed);
