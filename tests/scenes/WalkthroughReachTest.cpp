@@ -185,6 +185,15 @@ class ReachChecker : public headless::Shots {
                       pic.y0, pic.y1);
         fault(o.name(), buf);
       }
+      // The next arrow always comes to the same corner, bottom right, where the child has
+      // found it before.
+      if (button && sr->sprite == "btn_next" && o.name() == "NextButton" && inGame_) {
+        const float cx = (pic.x0 + pic.x1) / 2, cy = (pic.y0 + pic.y1) / 2;
+        if (cx < screen.x1 - 2 || cy > screen.y0 + 1.8f) {
+          std::snprintf(buf, sizeof buf, "next arrow away from the bottom-right corner (at %.2f, %.2f)", cx, cy);
+          fault(o.name(), buf);
+        }
+      }
       const float shared = touch.cut(pic).area();
       // The smaller of the two lies at least half inside the other: a finger-sized area round
       // a small picture is fine, one that sits beside its picture or misses part of it is not.
