@@ -70,6 +70,11 @@ void DragTool::handOver(GameObject& next, float nextX, float toolSeconds, float 
   invoke("DestroyObect", nextSeconds);
 }
 
+void DragTool::missed(GameObject& tool, Vec3 home) {
+  ToolModel::playSound(tool, AudioClip{kMissSound});
+  ToolModel::returnHomeBy(tool, home, kDriftSeconds, Ease::EaseOutExpo);
+}
+
 void DragTool::restartBurst(GameObject& particles) {
   particles.setActive(false);
   particles.setActive(true);

@@ -86,6 +86,7 @@ void SurgicalPicker::onPointerUp() {
 }
 
 void SurgicalPicker::putBack() {
+  ToolModel::playSound(gameObject(), AudioClip{kMissSound});
   PickerAfterPick->setActive(false);
   if (held_ >= 0 && held_ < Pins->childCount()) {
     Pins->child(held_).setActive(true);
