@@ -39,8 +39,9 @@ class DragTool : public Component {
   /// Where a used tool goes: wholly off the left of the 16-unit-wide screen, the widest tool
   /// picture (3.6 units) included, so none lies half cut at the edge.
   static constexpr float kAsideX = -11;
-  /// The soft "not there" of a drop that does nothing, and how long the tool drifts home.
-  static constexpr const char* kMissSound = "not_there";
+  /// The soft "not there" of a drop that does nothing (the softest falling clip we have), and
+  /// how long the tool drifts home.
+  static constexpr const char* kMissSound = "drop_plip";
   static constexpr float kDriftSeconds = 0.3f;
 
   Vec3 screenPoint;  // the tool's screen point at pick-up
