@@ -7,7 +7,9 @@
 // is sized so that it lands within a finger's width (0.8 units) of a target.
 //
 // Targets: each listed object counts itself when it has a box collider, else its children
-// that have one (a holder of pins). A target counts only while active in the hierarchy.
+// that have one (a holder of pins). A target counts only while active in the hierarchy. Its
+// size is set back when the tip leaves, so a target whose size the tool itself changes (a
+// germ a laser shrinks) is not one for this; a laser's dot already shows its tip.
 #include <vector>
 
 #include "platform/core/Component.h"
