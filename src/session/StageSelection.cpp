@@ -90,6 +90,11 @@ void StageSelection::StartMission(ObjectRef obj) {
     if (lockOf(stage).activeInHierarchy()) {
       AdDirector* ads = AdDirector::Instance(engine());
       if (!ads) throw MissingReference("no AdDirector for the rewarded video");
+      // With ads off the ad manager would not answer at all: the tap still gets its picture.
+      if (ads->isHideAds) {
+        showAdNotAvailable();
+        return;
+      }
       // The ad manager answers with UnlockStage or showAdNotAvailable on this object.
       ads->ShowRewardBasedVideo();
       return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../session/GameFixture.h"
+#include "ads/AdDirector.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/scene/SceneManager.h"
@@ -118,6 +119,21 @@ TEST_F(SurgeryEarnedByPlay, WithAUnitButNoVideoTheRefusalIsAPictureAndPlayEarnsI
   finishATreatment();
   EXPECT_EQ(store.getInt("Mouth"), 1) << "the first one still locked";
   EXPECT_EQ(store.getInt("Foot"), 0);
+}
+
+TEST_F(SurgeryEarnedByPlay, WithAdsOffALockedSurgeryAnswersWithThePictureAndPlayEarnsIt) {
+  withAds(true);
+  load("StageSelection");
+  seconds(0.5);
+  AdDirector* ads = AdDirector::Instance(*engine);
+  ASSERT_NE(ads, nullptr);
+  ads->isHideAds = true;
+  EXPECT_FALSE(StageSelection::rewardedReady(*engine)) << "a loaded video is not shown with ads off";
+  tap("5");
+  EXPECT_TRUE(at("Congrats_popup").child(1).activeSelf()) << "the tap is answered";
+  EXPECT_EQ(store.getInt("Leg"), 0);
+  finishATreatment();
+  EXPECT_EQ(store.getInt("Mouth"), 1);
 }
 
 }  // namespace
