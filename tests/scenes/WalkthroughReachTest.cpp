@@ -110,6 +110,8 @@ class ReachChecker : public headless::Shots {
   static constexpr int kRestFrames = 30;
   // A picture may reach this far past the screen's edge (its soft shadow, an outline).
   static constexpr float kEdgeSlack = 0.08f;
+  // How far past a touch area a hint's tip may point (its bounce, a fingertip's width).
+  static constexpr float kPointSlack = 0.5f;
 
   void fault(const std::string& object, const std::string& what) {
     const std::string key = engineScene_ + "/" + object + ": " + what.substr(0, what.find(" ("));
@@ -135,12 +137,27 @@ class ReachChecker : public headless::Shots {
     int hints = 0;
     std::string hintNames;
     std::map<uint64_t, Vec3> now;
+    std::vector<std::pair<std::string, Vec3>> pointers;  // visible hints and where they point
+    std::vector<Box2> armed, zones;  // touch areas of tools and buttons; other armed boxes
+    engine.forEachObject([&](GameObject& o) {
+      if (!o.activeInHierarchy()) return true;
+      if (const auto* b = o.getComponent<BoxCollider>(); b && b->enabled())
+        zones.push_back(worldBox(o, b->center, b->size.x, b->size.y));
+      return true;
+    });
     engine.forEachObject([&](GameObject& o) {
       if (!o.activeInHierarchy()) return true;
       const auto* sr = o.getComponent<SpriteRenderer>();
       if (sr && sr->visible() && (sr->sprite == "hand_point" || sr->sprite == "arrow_point") && sr->alpha() > 0.1f) {
         ++hints;
         hintNames += " \"" + o.name() + "\"";
+        // Where it points: a hand's fingertip is up and left of its centre, an arrow's tip
+        // below it (assets/art/README.md).
+        const bool hand = sr->sprite == "hand_point";
+        const Vec3 s = o.lossyScale();
+        const Vec3 c = o.position();
+        const float handX = sr->flipX ? 0.38f : -0.38f;  // a flipped hand points the other way
+        pointers.push_back({o.name(), {c.x + (hand ? handX : 0) * s.x, c.y + (hand ? 0.48f : -0.59f) * s.y, 0}});
       }
       // A tool, whether or not it can be taken now (a used one lying aside counts too), or a
       // button that can be pressed.
@@ -165,6 +182,7 @@ class ReachChecker : public headless::Shots {
       const bool moving = tw.count(o, TweenKind::MoveTo) + tw.count(o, TweenKind::MoveBy) > 0;
       if (fingerDown || moving || still < kRestFrames) return true;
       const Box2 touch = worldBox(o, box->center, box->size.x, box->size.y);
+      if (box->enabled()) armed.push_back(touch);
       // Wholly off screen: waiting to be brought in, or gone for good.
       if (touch.cut(screen).area() <= 0) return true;
       // A panel over the whole screen (a full-screen ad) has no edge to be cut by.
@@ -205,6 +223,23 @@ class ReachChecker : public headless::Shots {
       return true;
     });
     last_ = std::move(now);
+    // A hint points at something the child can touch: a tool or button within reach of its
+    // tip. (Targets a tool is brought to are zones without a button; those count too.)
+    for (const auto& [name, tip] : pointers) {
+      bool onSomething = false;
+      for (const Box2& b : armed) onSomething = onSomething || (tip.x >= b.x0 - kPointSlack && tip.x <= b.x1 + kPointSlack &&
+                                                                tip.y >= b.y0 - kPointSlack && tip.y <= b.y1 + kPointSlack);
+      for (const Box2& b : zones) onSomething = onSomething || (tip.x >= b.x0 - kPointSlack && tip.x <= b.x1 + kPointSlack &&
+                                                                tip.y >= b.y0 - kPointSlack && tip.y <= b.y1 + kPointSlack);
+      // Held for half a second: a hand may show as its tool is still sliding in.
+      int& astray = astray_[name];
+      astray = onSomething || fingerDown ? 0 : astray + 1;
+      if (astray >= kRestFrames && inGame_) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "hint pointing at nothing (tip at %.2f, %.2f)", tip.x, tip.y);
+        fault(name, buf);
+      }
+    }
     if (hints > 1 && inGame_) fault("hints", std::to_string(hints) + " hints at once (" + hintNames + " )");
   }
 
@@ -212,6 +247,7 @@ class ReachChecker : public headless::Shots {
   std::map<std::string, Size> sizes_;
   std::map<uint64_t, Vec3> last_;
   std::map<uint64_t, int> still_;
+  std::map<std::string, int> astray_;  // steps each hint has pointed at nothing
   Vec3 camera_;  // x, y and half height of the main camera at the last step
   int cameraStill_ = 0;
   std::set<std::string> seen_;
