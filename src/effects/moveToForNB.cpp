@@ -6,7 +6,7 @@
 namespace sw {
 
 void moveToForNB::slideIn() {
-  const float x = BackBtn_Flag ? -2.39f : 2.58f;
+  const float x = toCorner ? (BackBtn_Flag ? -kCornerX : kCornerX) : (BackBtn_Flag ? -2.39f : 2.58f);
   TweenRequest r;
   r.kind = TweenKind::MoveTo;
   r.value = {x, gameObject().position().y, 0};
@@ -19,7 +19,9 @@ void moveToForNB::slideIn() {
 void moveToForNB::start() { slideIn(); }
 void moveToForNB::onEnable() { slideIn(); }
 
-void moveToForNB::bind(Binder<moveToForNB>& b) { b.field("BackBtn_Flag", &moveToForNB::BackBtn_Flag); }
+void moveToForNB::bind(Binder<moveToForNB>& b) { b.field("BackBtn_Flag", &moveToForNB::BackBtn_Flag);
+  b.field("toCorner", &moveToForNB::toCorner);
+}
 
 SW_REGISTER_COMPONENT(moveToForNB);
 

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 #include "session/AvatarandLevelScript.h"
 #include "session/GameManager.h"
+#include "session/StageSelection.h"
 #include "session/Prefs.h"
 #include "session/SceneStart.h"
 #include "tools/DragAndColide.h"
@@ -54,6 +55,8 @@ void TreatmentController::hidePopUp(const ObjectRef& backPopUp) { need(backPopUp
 
 void TreatmentController::leaveTo(std::string_view scene) {
   GameManager::Instance(engine()).ToolCounter = 0;
+  // Every treatment ends at "Last": the finish that earns a locked surgery by play.
+  if (scene == "Last") StageSelection::earnByPlay(engine());
   engine().scenes().loadScene(scene);
 }
 

@@ -4,6 +4,10 @@
 #include <string_view>
 
 #include "ads/AdDirector.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/components/AudioSource.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/tween/TweenManager.h"
 #include "effects/moveTo.h"
 #include "effects/moveToNew.h"
 #include "platform/core/Engine.h"
@@ -44,10 +48,35 @@ GameObject& StageSelection::lockOf(int stage) const {
   return levels[static_cast<size_t>(stage - 1)]->child(0);
 }
 
+bool StageSelection::rewardedReady(Engine& engine) {
+  const AdDirector* ads = AdDirector::Instance(engine);
+  return ads && !ads->isHideAds && ads->rewardBasedVideo && ads->rewardBasedVideo->isLoaded();
+}
+
+int StageSelection::earnByPlay(Engine& engine) {
+  if (rewardedReady(engine)) return 0;
+  for (int stage : {1, 4, 5}) {
+    if (prefs::getInt(engine, lockKey(stage)) == 1) continue;
+    prefs::setInt(engine, lockKey(stage), 1);
+    engine.services().state.get<EarnedSurgery>().stage = stage;
+    return stage;
+  }
+  return 0;
+}
+
 void StageSelection::start() {
   scene_start::logSceneName(*this);
+  EarnedSurgery& earned = engine().services().state.get<EarnedSurgery>();
   for (int stage : {1, 4, 5}) {
-    if (prefs::getInt(engine(), lockKey(stage)) == 1) lockOf(stage).setActive(false);
+    if (prefs::getInt(engine(), lockKey(stage)) != 1) continue;
+    // The one just earned keeps its padlock for a moment, so the child sees it open.
+    if (stage == earned.stage) continue;
+    lockOf(stage).setActive(false);
+  }
+  if (earned.stage != 0) {
+    opening_ = earned.stage;
+    earned.stage = 0;
+    invoke("OpenEarnedLock", kLockShutSeconds);
   }
   Loading->setActive(true);
   scene_start::playTitleBanner(*this, "SELECT SURGERY");
@@ -61,6 +90,11 @@ void StageSelection::StartMission(ObjectRef obj) {
     if (lockOf(stage).activeInHierarchy()) {
       AdDirector* ads = AdDirector::Instance(engine());
       if (!ads) throw MissingReference("no AdDirector for the rewarded video");
+      // With ads off the ad manager would not answer at all: the tap still gets its picture.
+      if (ads->isHideAds) {
+        showAdNotAvailable();
+        return;
+      }
       // The ad manager answers with UnlockStage or showAdNotAvailable on this object.
       ads->ShowRewardBasedVideo();
       return;
@@ -91,6 +125,17 @@ void StageSelection::showAdNotAvailable() {
   ShowCongrats_popup();
 }
 
+void StageSelection::OpenEarnedLock() {
+  GameObject& lock = lockOf(opening_);
+  if (auto* picture = lock.getComponent<SpriteRenderer>()) picture->setSprite("lock_open");
+  if (auto* sound = gameObject().getComponent<AudioSource>()) sound->play();
+  const Vec3 s = lock.localScale();
+  engine().tweens().start(lock, linearTween(TweenKind::ScaleTo, {s.x * 1.25f, s.y * 1.25f, s.z}, AxisXY, 0.25f));
+  invoke("HideEarnedLock", kLockOpenSeconds);
+}
+
+void StageSelection::HideEarnedLock() { lockOf(opening_).setActive(false); }
+
 void StageSelection::ShowCongrats_popup() {
   part<moveTo>(*Congrats_popup).setEnabled(false);
   part<moveToNew>(*Congrats_popup).setEnabled(true);
@@ -120,6 +165,8 @@ void StageSelection::bind(Binder<StageSelection>& b) {
   b.method("HideCongrats_popup", &StageSelection::HideCongrats_popup);
   b.method("UnlockStage", &StageSelection::UnlockStage);
   b.method("showAdNotAvailable", &StageSelection::showAdNotAvailable);
+  b.method("OpenEarnedLock", &StageSelection::OpenEarnedLock);
+  b.method("HideEarnedLock", &StageSelection::HideEarnedLock);
 }
 
 SW_REGISTER_COMPONENT(StageSelection);

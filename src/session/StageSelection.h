@@ -2,6 +2,11 @@
 // "StageSelection": the row of surgery buttons. Surgeries 1, 4 and 5 start locked and are
 // unlocked for good by a rewarded video; an unlocked surgery goes to the stage splash. The
 // ad manager reports the video's outcome on the object "MainScript" that carries this.
+//
+// Where no rewarded video can be shown (no unit, ads off, or none loaded), a locked surgery
+// would stay locked for good, so it is earned by play instead: each finished treatment
+// unlocks the first one still locked (earnByPlay), and the row opens its padlock, with a
+// sound, the next time it shows.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,6 +16,12 @@ namespace sw {
 
 template <class T>
 class Binder;
+
+/// The surgery that finishing a treatment earned, until the row has opened its padlock. The
+/// engine keeps it (services().state), as it keeps the session.
+struct EarnedSurgery {
+  int stage = 0;  // 0: none waiting
+};
 
 class StageSelection : public Component {
  public:
@@ -22,6 +33,17 @@ class StageSelection : public Component {
 
   /// Build index of the stage splash that every surgery starts from.
   static constexpr int kStageSplashIndex = 8;
+  /// The earned surgery's padlock: shown shut this long, then open this long, then gone.
+  static constexpr float kLockShutSeconds = 0.6f;
+  static constexpr float kLockOpenSeconds = 0.7f;
+
+  /// True when a rewarded video could be shown now: the ad manager is there, ads are on and
+  /// a video is loaded.
+  static bool rewardedReady(Engine& engine);
+  /// A treatment is finished: where no rewarded video can be shown, the first surgery still
+  /// locked (1, 4, 5 in order) is stored as unlocked and left for the row to open. Returns it,
+  /// 0 when nothing was earned.
+  static int earnByPlay(Engine& engine);
 
   void start() override;
 
@@ -36,11 +58,15 @@ class StageSelection : public Component {
   void UnlockStage();
   /// From the ad manager when no rewarded video is ready.
   void showAdNotAvailable();
+  /// The earned surgery's padlock opens (picture and sound), then goes.
+  void OpenEarnedLock();
+  void HideEarnedLock();
 
   static void bind(Binder<StageSelection>& b);
 
  private:
   GameObject& lockOf(int stage) const;
+  int opening_ = 0;  // the surgery whose padlock is opening
 };
 
 }  // namespace sw

@@ -22,7 +22,7 @@ class BoneOpener : public DragTool {
   static constexpr Vec3 kHome{0, -3.81f, 0};
   static constexpr float kHeldZ = -90;
   static constexpr float kRotateAfter = 1;
-  static constexpr float kOutX = -8;
+  static constexpr float kOutX = kAsideX;
   static constexpr float kSlideSeconds = 1;
 
   /// Pick-up: screen point and grab offset; the pointer on the working picture, shown; hint
@@ -45,7 +45,7 @@ class BoneOpener : public DragTool {
   static void playSound(GameObject& object);
   static void stopSound(GameObject& object);
   /// The end of the chain: the drill comes in to x = 0 while the working picture slides out
-  /// to x = -8, and DestroyObject runs when that slide ends.
+  /// to x = kOutX, and DestroyObject runs when that slide ends.
   void bringDrill();
 
  private:

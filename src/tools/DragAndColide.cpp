@@ -24,7 +24,11 @@ void DragAndColide::onPointerDown() {
   GameObject& tool = gameObject();
   // A pick-up can come in the step before the start step; the source is made here then.
   ToolModel::prepareSound(tool, Pressing).play();
-  startPosition = tool.position();
+  // Taken again while it drifts home: home is where it was drifting to, not where it is.
+  const bool stillDrifting = drifting_ && engine().tweens().count(tool, TweenKind::MoveTo) > 0;
+  drifting_ = false;
+  hitInHand_ = false;
+  if (!stillDrifting) startPosition = tool.position();
   if (isDragging) return;
   if (!targetFunctionOnClick.empty()) sendMessage(targetObject, targetFunctionOnClick);
   ToolModel::takeFromTweens(tool);  // the entry slide would otherwise hold the tool for up to 1 s
@@ -56,12 +60,14 @@ void DragAndColide::onPointerDrag() {
   if (GameObject* part = collidingObject.get()) {
     if (!ToolModel::overlaps(ToolModel::box(*part), *zone)) return;
     isDragging = true;
+    hitInHand_ = true;
     log("colliding");
     if (delayTime != 0) invoke("CallTargetFunction", delayTime);
     else hit();
   } else {
     if (!ToolModel::overlaps(ToolModel::box(tool), *zone)) return;
     isDragging = true;
+    hitInHand_ = true;
     log("colliding");
     hit();  // without a standing-in part the delay does not apply
   }
@@ -71,7 +77,13 @@ void DragAndColide::onPointerUp() {
   if (isDragging) return;
   GameObject& tool = gameObject();
   ToolModel::hintOn(tool);
-  ToolModel::returnHome(tool, startPosition);
+  if (hitInHand_) {
+    // Re-armed by its controller after this hold's hit: the step was done, so no "not there".
+    ToolModel::returnHome(tool, startPosition);
+  } else {
+    missed(tool, startPosition);
+    drifting_ = true;
+  }
   ToolModel::setFlatScale(tool);
   // A pick-up turn still running would turn the returned tool away again.
   if (rotateFlag) engine().tweens().stop(tool, TweenKind::RotateTo);
@@ -81,7 +93,9 @@ void DragAndColide::onPointerUp() {
 void DragAndColide::CallTargetFunction() { hit(); }
 
 void DragAndColide::hit() {
+  hitInHand_ = true;
   ToolModel::setFlatScale(gameObject());
+  if (!Done.empty()) ToolModel::playSound(gameObject(), Done);
   sendMessage(targetObject, targetFunction);
 }
 
@@ -92,6 +106,7 @@ void DragAndColide::bind(Binder<DragAndColide>& b) {
   b.field("targetFunction", &DragAndColide::targetFunction);
   b.field("targetFunctionOnClick", &DragAndColide::targetFunctionOnClick);
   b.field("Pressing", &DragAndColide::Pressing);
+  b.field("Done", &DragAndColide::Done);
   b.field("XPos_moveOnActive", &DragAndColide::XPos_moveOnActive);
   b.field("rotationDegree_OnClick", &DragAndColide::rotationDegree_OnClick);
   b.field("delayTime", &DragAndColide::delayTime);

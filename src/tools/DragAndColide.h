@@ -2,7 +2,8 @@
 // The generic drag tool, configured entirely in the scene: picked up where the finger
 // touches it, it follows the finger and, on the first overlap with its hit zone, latches and
 // makes a named call on its target object (at once, or after delayTime when a part of the
-// tool stands in for it). Released without a hit, it jumps back home.
+// tool stands in for it), with its Done sound. Released without a hit, it says "not there"
+// and drifts back home.
 //
 // Two states: Free (isDragging false) and Latched (true). Latched, it ignores drag events and
 // releases, and a pick-up only plays the sound and records home. Only a controller leaves
@@ -28,6 +29,7 @@ class DragAndColide : public DragTool {
   std::string targetFunction;  // called on a hit (re-armed by controllers)
   std::string targetFunctionOnClick;  // called at pick-up; empty: none
   AudioClip Pressing;          // the pick-up sound
+  AudioClip Done;              // the sound of the step it completes, at the hit; empty: none
   float XPos_moveOnActive = 0; // world x of the entry slide
   float rotationDegree_OnClick = 0;
   float delayTime = 0;         // seconds between a hit and the call, with collidingObject only
@@ -50,6 +52,9 @@ class DragAndColide : public DragTool {
 
  private:
   void hit();
+
+  bool drifting_ = false;  // released without a hit; its home stays the one it drifts to
+  bool hitInHand_ = false; // this hold made a hit (a controller may have re-armed it since)
 
 };
 

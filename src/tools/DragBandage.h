@@ -18,7 +18,7 @@ class DragBandage : public DragTool {
   ObjectRef SmallBandage;  // slides into place (the next tool)
   ObjectRef Particles;     // the end burst
 
-  static constexpr Vec3 kHome{0, -3.91f, 0};
+  static constexpr Vec3 kHome{0, -3.05f, 0};  // standing upright, the whole plaster shows
   static constexpr float kRestZ = 79;
   static constexpr float kTurnSeconds = 0.3f;
   static constexpr float kSlideSeconds = 0.5f;

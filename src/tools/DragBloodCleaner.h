@@ -17,7 +17,7 @@ class DragBloodCleaner : public RubbingTool {
   ObjectRef Pointer;    // target pointer
   ObjectRef Particles;  // activated at the end
 
-  static constexpr Vec3 kHome{0, -3.91f, 0};
+  static constexpr Vec3 kHome{0, -3.09f, 0};  // the whole gauze shows
   static constexpr float kRestZ = -39;
   static constexpr float kTurnSeconds = 0.3f;
   static constexpr float kSoakStep = 0.003f;  // child 0's opacity per rub step

@@ -24,7 +24,7 @@ class DragDrill : public DragTool {
   static constexpr Vec3 kHome{0, -4.13f, 0};
   static constexpr Vec3 kBesideHole{1.25f, -0.15f, 0};
   static constexpr float kGrowSeconds = 2;
-  static constexpr float kOutX = -8;
+  static constexpr float kOutX = kAsideX;
   static constexpr float kSlideSeconds = 0.5f;
 
   void start() override;

@@ -97,7 +97,7 @@ void DragEyeDroperM::onComplete() {
   restartBurst(*StarParticles);
   Baloons->setActive(true);
   Next->setActive(true);
-  slideX(tool, -8, kLeaveSeconds, &tool, "DestroyObect");
+  slideX(tool, kAsideX, kLeaveSeconds, &tool, "DestroyObect");
   slideX(*Next, kNextX, kLeaveSeconds);
 }
 

@@ -60,7 +60,7 @@ void DragIceBag::finish() {
   engine().destroy(*bumsPointers);
   setSound(tool, false);
   slideX(*Lazer, 0, kSlideSeconds);
-  slideX(tool, -8, kSlideSeconds, &tool, "onComplete");
+  slideX(tool, kAsideX, kSlideSeconds, &tool, "onComplete");
 }
 
 void DragIceBag::onPointerUp() {

@@ -55,7 +55,7 @@ void DragIceBagM::finish() {
   setSound(tool, false);
   slideX(*Lazer, 0, kSlideSeconds);
   restartBurst(*StarParticles);
-  slideX(tool, -8, kSlideSeconds, &tool, "onComplete");
+  slideX(tool, kAsideX, kSlideSeconds, &tool, "onComplete");
 }
 
 void DragIceBagM::onPointerUp() {

@@ -15,7 +15,7 @@ class DragPicker : public SurgicalPicker {
   ObjectRef Pointer;    // target pointer, shown while held
   bool isKneeOp = false;
 
-  static constexpr Vec3 kHome{0, -4.11f, 0};
+  static constexpr Vec3 kHome{0, -3.4f, 0};  // turned as it rests, it needs the height to show whole
   static constexpr float kTrayInX = -1.8f;
 
   void onComplete() override;

@@ -15,13 +15,15 @@ class DragPickerM : public SurgicalPicker {
 
   static constexpr Vec3 kHome{0, -4.11f, 0};
   static constexpr float kTrayInX = -1.8f;
+  // Lying flat at home: tilted, the tweezers' tip went below the screen's bottom edge.
+  static constexpr float kRestZ = 0;
 
   void onComplete() override;
 
   static void bind(Binder<DragPickerM>& b);
 
  protected:
-  Poses poses() const override { return {0.7f, kTrayInX, 40, kHome}; }
+  Poses poses() const override { return {0.7f, kTrayInX, kRestZ, kHome}; }
   GameObject& heldMarker() const override { return *Pointer; }
 };
 

@@ -16,7 +16,7 @@ class DragPinPicker : public SurgicalPicker {
   ObjectRef NextTool;       // inactive until the end
   bool isCleaning = false;
 
-  static constexpr Vec3 kHome{0, -4.35f, 0};
+  static constexpr Vec3 kHome{0, -3.72f, 0};  // the whole tweezers show
   static constexpr Vec3 kCleaningHome{1.93f, -3.35f, 0};
   static constexpr float kTrayInX = -2.1f;
   static constexpr float kCleaningScale = 0.8f;
@@ -30,6 +30,7 @@ class DragPinPicker : public SurgicalPicker {
   Poses poses() const override;
   GameObject& heldMarker() const override { return *Pointers; }
   void tookPin(int k) override { Pointers->child(k).setActive(false); }
+  void putBackPin(int k) override { Pointers->child(k).setActive(true); }
   bool extraSceneFacts() override;
 };
 

@@ -19,7 +19,7 @@ class DragRetracter : public DragTool {
   ObjectRef Picker;     // the next tool, inactive until the hit
   bool isDone = false;  // done flag and drag latch in one
 
-  static constexpr Vec3 kHome{0, -3.75f, 0};
+  static constexpr Vec3 kHome{0, -3.0f, 0};  // the whole retractor shows
   static constexpr float kHeldZ = 20;
   static constexpr float kHoldingZ = 3;
   static constexpr float kAsideX = -3;

@@ -33,7 +33,7 @@ class DragScrewDriver : public DragTool {
   static constexpr float kLeavingZ = 3;
   static constexpr float kTurnSeconds = 3;
   static constexpr float kBackBy = 3.2f;
-  static constexpr float kOutX = 8;
+  static constexpr float kOutX = -kAsideX;  // out to the right, wholly off screen
   static constexpr float kLeaveSeconds = 2;
   static constexpr float kRetracterOutBy = -8;
   static constexpr float kEndSeconds = 0.7f;

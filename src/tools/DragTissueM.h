@@ -18,7 +18,7 @@ class DragTissueM : public RubbingTool {
   ObjectRef Pointers;         // child k marks spot k
   int count = 0;              // the current spot
 
-  static constexpr Vec3 kHome{0, -3.92f, 0};
+  static constexpr Vec3 kHome{0, -3.65f, 0};  // high enough that the whole tissue shows
   static constexpr int kSpots = 2;
 
   void onPointerDown() override;

@@ -65,9 +65,14 @@ void DragTool::slideX(GameObject& object, float x, float seconds, const GameObje
 
 void DragTool::handOver(GameObject& next, float nextX, float toolSeconds, float nextSeconds) {
   next.setActive(true);
-  slideX(gameObject(), -8, toolSeconds);
+  slideX(gameObject(), kAsideX, toolSeconds);
   slideX(next, nextX, nextSeconds);
   invoke("DestroyObect", nextSeconds);
+}
+
+void DragTool::missed(GameObject& tool, Vec3 home) {
+  ToolModel::playSound(tool, AudioClip{kMissSound});
+  ToolModel::returnHomeBy(tool, home, kDriftSeconds, Ease::EaseOutExpo);
 }
 
 void DragTool::restartBurst(GameObject& particles) {

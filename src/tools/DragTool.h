@@ -36,6 +36,14 @@ namespace sw {
 
 class DragTool : public Component {
  public:
+  /// Where a used tool goes: wholly off the left of the 16-unit-wide screen, the widest tool
+  /// picture (3.6 units) included, so none lies half cut at the edge.
+  static constexpr float kAsideX = -11;
+  /// The soft "not there" of a drop that does nothing (the softest falling clip we have), and
+  /// how long the tool drifts home.
+  static constexpr const char* kMissSound = "drop_plip";
+  static constexpr float kDriftSeconds = 0.3f;
+
   Vec3 screenPoint;  // the tool's screen point at pick-up
   Vec3 offset;       // the grab offset: tool world position minus the pointer world point
 
@@ -86,10 +94,13 @@ class DragTool : public Component {
   static void slideX(GameObject& object, float x, float seconds, const GameObject* callbackTarget = nullptr,
                      const char* callback = nullptr);
   /// The end of a chain: `next` is activated and slides to `nextX` while the tool slides out
-  /// to x = -8, both linear; when the next tool's slide is over, the tool's DestroyObect runs.
+  /// to kAsideX, both linear; when the next tool's slide is over, the tool's DestroyObect runs.
   /// That is a delayed call of the tool's own, not the slide's end: the next tool's pick-up
   /// stops its slide, and a child who grabs it early must not leave the old tool behind.
   void handOver(GameObject& next, float nextX, float toolSeconds, float nextSeconds);
+  /// A drop where the tool does nothing: the soft "not there" sound, and the tool drifts home
+  /// over kDriftSeconds rather than jumping, so that the child sees where it belongs.
+  static void missed(GameObject& tool, Vec3 home);
   /// A reward burst: deactivate, then activate, so that running particles start again.
   static void restartBurst(GameObject& particles);
   /// Sound on and off through the object's audio source. An object without one has no sound

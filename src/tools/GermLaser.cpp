@@ -56,7 +56,7 @@ void GermLaser::finish() {
   Droper->setActive(true);
   engine().destroy(*Gpointers);
   slideX(*Droper, 0, kLeaveSeconds);
-  slideX(tool, -8, kLeaveSeconds, &tool, "onComplete");
+  slideX(tool, kAsideX, kLeaveSeconds, &tool, "onComplete");
 }
 
 void GermLaser::onPointerUp() {

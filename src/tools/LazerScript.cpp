@@ -66,7 +66,7 @@ void LazerScript::onComplete() {
   tool.child(0).setActive(false);
   Pbar->setActive(false);
   restartBurst(*StarParticles);
-  slideX(tool, -8, kLeaveSeconds);
+  slideX(tool, kAsideX, kLeaveSeconds);
   Tube->setActive(true);
   slideX(*Tube, kTubeX, kLeaveSeconds);
 }

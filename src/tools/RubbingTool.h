@@ -17,7 +17,7 @@ class RubbingTool : public DragTool {
   bool isDone = false;  // set for good at the finish
 
   static constexpr float kRubStep = 0.01f;
-  static constexpr float kSlideOutX = -8;
+  static constexpr float kSlideOutX = kAsideX;
 
   /// An empty bar, and the scene check (one log line when the scene falls short).
   void start() override;

@@ -53,6 +53,7 @@ void SurgicalPicker::onPointerDrag() {
 void SurgicalPicker::take(GameObject& pin, int k) {
   pin.setActive(false);
   PickerAfterPick->setActive(true);
+  held_ = k;
   count += 1;
   tookPin(k);
   showOwnPicture(gameObject(), false);
@@ -61,6 +62,7 @@ void SurgicalPicker::take(GameObject& pin, int k) {
 bool SurgicalPicker::drop() {
   Tray->child(count - 1).setActive(true);
   PickerAfterPick->setActive(false);
+  held_ = -1;
   const bool last = count == Pins->childCount();
   if (last) {
     isDone = true;
@@ -75,11 +77,24 @@ void SurgicalPicker::onPointerUp() {
   GameObject& tool = gameObject();
   const Poses p = poses();
   heldMarker().setActive(false);
+  if (holdingPin()) putBack();
   if (p.restScale > 0) tool.setLocalScale({p.restScale, p.restScale, p.restScale});
   turnTo(tool, p.releaseZ, kTurnSeconds);
   returnTo(tool, p.home);
   setOwnHint(true);
   slideX(*Tray, kTrayOutX, kTraySeconds);
+}
+
+void SurgicalPicker::putBack() {
+  ToolModel::playSound(gameObject(), AudioClip{kMissSound});
+  PickerAfterPick->setActive(false);
+  if (held_ >= 0 && held_ < Pins->childCount()) {
+    Pins->child(held_).setActive(true);
+    count -= 1;
+    putBackPin(held_);
+  }
+  held_ = -1;
+  showOwnPicture(gameObject(), true);
 }
 
 void SurgicalPicker::slideOutFor(GameObject& next, float nextX) {

@@ -5,7 +5,9 @@
 // drop of the last pin the picker finishes once: its subclass slides it and the tray out,
 // brings the next tool in, and DestroyObect removes tray and picker once it is in place.
 // While held the tray waits at its pick-up place; released, the picker goes home and the
-// tray back to x = -5. Subclasses give the poses and the finish.
+// tray back to x = -5. Released anywhere but over the tray, a held pin goes back where it was
+// taken: at the picker's home its tip may rest at the screen's edge, where a pin riding in it
+// is out of sight and out of reach. Subclasses give the poses and the finish.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -23,7 +25,7 @@ class SurgicalPicker : public DragTool {
   bool isDone = false;        // set by the drop of the last pin
 
   static constexpr float kTrayOutX = -5;
-  static constexpr float kSlideOutX = -8;
+  static constexpr float kSlideOutX = kAsideX;
   static constexpr float kTraySeconds = 0.5f;
   static constexpr float kSlideSeconds = 0.5f;
   static constexpr float kTurnSeconds = 0.2f;
@@ -50,6 +52,8 @@ class SurgicalPicker : public DragTool {
   virtual GameObject& heldMarker() const = 0;
   /// After pin k has been taken.
   virtual void tookPin(int /*k*/) {}
+  /// After pin k, dropped away from the tray, has been put back where it was taken.
+  virtual void putBackPin(int /*k*/) {}
   /// The scene facts beyond pins and tray; logs its own line when one is missing.
   virtual bool extraSceneFacts() { return true; }
   /// Activates `next` and slides it to `nextX` while picker and tray leave to the left;
@@ -63,6 +67,10 @@ class SurgicalPicker : public DragTool {
   /// last pin.
   bool drop();
   void take(GameObject& pin, int k);
+  /// The held pin back in its place, its take undone.
+  void putBack();
+
+  int held_ = -1;  // the index of the pin in the picker's tip, -1 for none
 
 };
 

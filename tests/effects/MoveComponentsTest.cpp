@@ -296,13 +296,17 @@ TEST_F(MoveComponentsTest, MoveToNewCallbackWithoutTargetReachesNobody) {
 TEST_F(MoveComponentsTest, NavigationButtonsSlideToTheirSide) {
   struct Case {
     const char* name;
-    bool back;
+    bool back, corner;
     float x;
   };
-  for (const auto& c : {Case{"next", false, 2.58f}, Case{"back", true, -2.39f}}) {
+  for (const auto& c : {Case{"next", false, false, 2.58f}, Case{"back", true, false, -2.39f},
+                        Case{"next in the corner", false, true, 6.9f}, Case{"back in the corner", true, true, -6.9f}}) {
     SCOPED_TRACE(c.name);
     GameObject& o = object("Button", {9, -3.5f, 0});
-    add<moveToForNB>(o, [&](moveToForNB& m) { m.BackBtn_Flag = c.back; });
+    add<moveToForNB>(o, [&](moveToForNB& m) {
+      m.BackBtn_Flag = c.back;
+      m.toCorner = c.corner;
+    });
     seconds(0.25);
     expectAt(o, {(9 + c.x) / 2, -3.5f, 0}, "half way");
     seconds(0.25);

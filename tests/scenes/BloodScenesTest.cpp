@@ -98,6 +98,7 @@ TEST_F(BloodTestSceneTest, MotionCallbacksCarryTheTestFromTheBottleToTheMicrosco
   const Vec3 home = dropper().position();
   bring(dropper(), tip(), centre(pointer));
   EXPECT_FALSE(dropperDrag().isDragging);
+  seconds(DragTool::kDriftSeconds);
   expectNear(dropper().position(), home, "back home");
   EXPECT_TRUE(pointer.activeSelf());
 

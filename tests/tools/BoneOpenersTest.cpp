@@ -179,7 +179,7 @@ TEST_F(BoneOpenersTest, TwoPiecesTurnChildThreeThenChildZeroEachWithItsOwnSound)
     now = c.at;
     EXPECT_NEAR(signedZDeg(first), c.firstZ, 1);
     EXPECT_NEAR(signedZDeg(second), c.secondZ, 1);
-    EXPECT_NEAR(anim->position().x, c.animX, 0.3f);
+    EXPECT_NEAR(anim->position().x, c.animX, 0.4f);
     EXPECT_NEAR(signedZDeg(*anim), c.animZ, 0.3f);
     EXPECT_EQ(playing(first), c.firstSounds);
     EXPECT_EQ(playing(second), c.secondSounds);

@@ -97,7 +97,7 @@ TEST_F(DragAndColideTest, StartPreparesASilentSourceRecordsTheRotationAndSlidesI
   }
 }
 
-TEST_F(DragAndColideTest, PickUpFollowsAtTheGrabPointAndReturnJumpsHomeWithTheStartRotation) {
+TEST_F(DragAndColideTest, PickUpFollowsAtTheGrabPointAndAMissDriftsHomeWithTheStartRotation) {
   toolObject = nullptr;
   makeTool([](DragAndColide& d) {
     d.rotateFlag = true;
@@ -118,11 +118,38 @@ TEST_F(DragAndColideTest, PickUpFollowsAtTheGrabPointAndReturnJumpsHomeWithTheSt
   for (int i = 0; i < 20; ++i) dragTo({-1, 2, 0});
   EXPECT_NEAR(toolObject->rotation().zDeg(), 90, 0.01f) << "the pick-up turn";
   release();
-  expectNear(toolObject->position(), {-3, 0, 0.5f}, "back home at once");
+  ASSERT_EQ(audio.played().size(), 2u);
+  EXPECT_EQ(audio.played()[1].clip, DragTool::kMissSound) << "a drop that does nothing says so, softly";
+  EXPECT_GT(toolObject->position().y, 0.5f) << "on its way, not jumped";
+  seconds(DragTool::kDriftSeconds);
+  expectNear(toolObject->position(), {-3, 0, 0.5f}, "drifted home");
   expectNear(toolObject->localScale(), {1, 1, 0}, "flat unit scale");
   EXPECT_NEAR(toolObject->rotation().zDeg(), 30, 0.01f) << "start rotation";
   EXPECT_TRUE(callNames().empty());
   EXPECT_EQ(count("log", "colliding"), 0u);
+}
+
+TEST_F(DragAndColideTest, TakenAgainWhileItDriftsHomeKeepsItsHome) {
+  makeTool();
+  press({-3, 0, 0});
+  dragTo({-3, 4, 0});
+  release();
+  steps(3);
+  const Vec3 midway = toolObject->position();
+  ASSERT_GT(midway.y, 0.1f);
+  press(midway);
+  expectNear(tool->startPosition, {-3, 0, 0}, "home is still where it drifts to");
+  release();
+  seconds(DragTool::kDriftSeconds);
+  expectNear(toolObject->position(), {-3, 0, 0}, "home");
+}
+
+TEST_F(DragAndColideTest, AHitSoundsItsStep) {
+  makeTool([](DragAndColide& d) { d.Done = AudioClip{"done"}; });
+  press(toolObject->position());
+  dragTo(zone->position());
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, "done");
 }
 
 // Handed out tools are often grabbed while they still slide in; from the pick-up on the

@@ -35,10 +35,10 @@ struct Variant {
 void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
 const Variant kVariants[] = {
-    {"DragPicker", Kind::Picker, false, 178, 217 - 360, -1.8f, {0, -4.11f, 0}, 0, 0},
-    {"DragPickerKnee", Kind::Picker, true, -45, -18, -1.8f, {0, -4.11f, 0}, 0, 0},
-    {"DragPickerM", Kind::PickerM, false, 0.7f, 40, -1.8f, {0, -4.11f, 0}, 0, 0},
-    {"DragPinPicker", Kind::PinPicker, false, 0, -18, -2.1f, {0, -4.35f, 0}, 0, 0},
+    {"DragPicker", Kind::Picker, false, 178, 217 - 360, -1.8f, DragPicker::kHome, 0, 0},
+    {"DragPickerKnee", Kind::Picker, true, -45, -18, -1.8f, DragPicker::kHome, 0, 0},
+    {"DragPickerM", Kind::PickerM, false, 0.7f, 0, -1.8f, {0, -4.11f, 0}, 0, 0},
+    {"DragPinPicker", Kind::PinPicker, false, 0, -18, -2.1f, DragPinPicker::kHome, 0, 0},
     {"DragPinPickerCleaning", Kind::PinPicker, true, 0, 45, -2.1f, {1.93f, -3.35f, 0}, 2.23f, 0.8f},
 };
 
@@ -216,20 +216,33 @@ TEST_P(EachPicker, PickUpTurnsItAndBringsTheTrayReleaseSendsBothBack) {
   EXPECT_TRUE(errors().empty());
 }
 
-TEST_P(EachPicker, ReleasedHoldingAPinKeepsItForTheNextPickUp) {
+TEST_P(EachPicker, ReleasedHoldingAPinAwayFromTheTrayPutsItBack) {
   pickUp();
   tipTo(pins->child(0).position());
+  ASSERT_TRUE(holding->activeSelf());
+  tipTo({5, 0, 0});
   release();
+  EXPECT_TRUE(pins->child(0).activeSelf()) << "the pin lies where it was taken";
+  EXPECT_FALSE(holding->activeSelf());
+  EXPECT_TRUE(ownPictureShown());
+  EXPECT_EQ(tool->count, 0);
+  if (variant.kind == Kind::PinPicker) {
+    EXPECT_TRUE(marker->child(0).activeSelf()) << "its pointer is back";
+  }
   seconds(0.5);
-  expectNear(picker->position(), variant.home, "home, still holding");
-  EXPECT_TRUE(holding->activeSelf());
+  expectNear(picker->position(), variant.home, "home, empty");
   EXPECT_NEAR(tray->position().x, -5, 1e-4f);
 
-  pickUp();
-  EXPECT_NEAR(tray->position().x, variant.trayInX, 1e-4f) << "the tray comes back";
-  tipTo(trayAt());
-  EXPECT_EQ(laid(), 1);
-  EXPECT_FALSE(holding->activeSelf());
+  // Taken again, it is laid in the tray's first place, and the next two finish the picker.
+  for (int k = 0; k < 3; ++k) {
+    pickUp();
+    tipTo(pins->child(k).position());
+    tipTo(trayAt());
+    EXPECT_EQ(laid(), k + 1);
+    if (k < 2) release();
+  }
+  EXPECT_TRUE(tool->isDone);
+  EXPECT_TRUE(errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pickers, EachPicker, ::testing::ValuesIn(kVariants),

@@ -34,9 +34,9 @@ void PrintTo(const RubCase& c, std::ostream* os) { *os << c.name; }
 
 const RubCase kRubbers[] = {
     {"DragTissue", Rubber::Tissue, 2, {-0.09f, 0.74f, 0}, 0},
-    {"DragTissueM", Rubber::TissueM, 2, {0, -3.92f, 0}, 0},
+    {"DragTissueM", Rubber::TissueM, 2, DragTissueM::kHome, 0},
     {"DragDirtCleaner", Rubber::DirtCleaner, 3, {0, -3.92f, 0}, 0},
-    {"DragBloodCleaner", Rubber::BloodCleaner, 1, {0, -3.91f, 0}, -39},
+    {"DragBloodCleaner", Rubber::BloodCleaner, 1, DragBloodCleaner::kHome, -39},
 };
 
 const Vec3 kSpotAt[] = {{-3, 1, 0}, {3, 1, 0}, {0, 2, 0}};
@@ -287,7 +287,7 @@ TEST_F(RubbingChain, TissueMovesThePointerToSpotOneThenBringsTheCottonBudAndLeav
   hold(10);
   release();  // a finished tool ignores the finger
   seconds(0.5);
-  EXPECT_NEAR(tool->position().x, -8, 1e-4f);
+  EXPECT_NEAR(tool->position().x, DragTool::kAsideX, 1e-4f);
   seconds(0.5);
   EXPECT_NEAR(next->position().x, 0, 1e-4f);
   EXPECT_FALSE(toolRef.get()) << "destroyed when the cotton bud is in place";
@@ -522,7 +522,7 @@ TEST_F(CreameTest, OneTouchSettlesItBesideTheWoundThenTheBlanketComesAndTheTubeG
   EXPECT_TRUE(stars->activeSelf());
   const ObjectRef tubeRef = tube->ref();
   seconds(0.5);
-  EXPECT_NEAR(tube->position().x, -8, 1e-4f);
+  EXPECT_NEAR(tube->position().x, DragTool::kAsideX, 1e-4f);
   seconds(0.5);
   EXPECT_NEAR(blanket->position().x, 0, 1e-4f);
   EXPECT_FALSE(tubeRef.get()) << "destroyed when the blanket is in place";

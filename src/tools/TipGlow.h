@@ -1,0 +1,47 @@
+#pragma once
+// The working tip made visible. Tweezers, lasers and needles act where their tip is, which
+// can be a long way from the finger; a child lays the tool over the target the way it looks
+// right and nothing happens. So while the tool is held a ring glows on its tip, and each
+// target the tip comes near (within nearRadius of its touch area) grows a little, the target
+// answering before the hit. The hit itself stays the tool's own overlap test; the tip's box
+// is sized so that it lands within a finger's width (0.8 units) of a target.
+//
+// Targets: each listed object counts itself when it has a box collider, else its children
+// that have one (a holder of pins). A target counts only while active in the hierarchy. Its
+// size is set back when the tip leaves, so a target whose size the tool itself changes (a
+// germ a laser shrinks) is not one for this; a laser's dot already shows its tip.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace sw {
+
+template <class T>
+class Binder;
+
+class TipGlow : public Component {
+ public:
+  ObjectRef Tool;                  // the tool whose tip this is; unset: the tip's parent
+  ObjectRef Ring;                  // shown on the tip while the tool is held
+  std::vector<ObjectRef> Targets;  // what the tip works on
+  float nearRadius = 0.8f;         // how near the tip must come for a target to answer
+  float grow = 1.15f;              // a near target's scale, times its own
+
+  void update() override;
+  void onDisable() override;
+
+  static void bind(Binder<TipGlow>& b);
+
+ private:
+  struct Answer {
+    ObjectRef target;
+    Vec3 scale;  // its own, to go back to
+  };
+  bool held() const;
+  void settle(GameObject& target, bool near);
+  std::vector<Answer> grown_;  // the targets grown now
+};
+
+}  // namespace sw

@@ -1,0 +1,296 @@
+// Every walkthrough played in-process, with the game checked after every step as a child
+// would find it: every tool resting on its own (no finger down, not moving) lies wholly on
+// screen, every touch area of a tool or button lies over its picture, and at most one hint
+// hand or arrow shows at a time. Picture sizes come from the art files, as the window draws
+// them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/Files.h"
+#include "../support/TempDir.h"
+#include "app/GameApp.h"
+#include "platform/components/BoxCollider.h"
+#include "platform/components/Button.h"
+#include "platform/components/Camera.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/ScriptCommands.h"
+#include "platform/headless/ScriptParser.h"
+#include "platform/headless/ScriptRunner.h"
+#include "platform/headless/Shots.h"
+#include "platform/headless/Walkthrough.h"
+#include "platform/input/PointerInput.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/TweenManager.h"
+#include "tools/DragTool.h"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kAssets = fs::path(SW_SOURCE_DIR) / "assets";
+
+struct Size {
+  float w = 0, h = 0;
+};
+
+/// Picture sizes in pixels by sprite name, read from the art folder's SVG headers and PNG
+/// headers (the sprite collection is flat by file stem).
+std::map<std::string, Size> pictureSizes() {
+  std::map<std::string, Size> sizes;
+  const std::regex svg(R"re(<svg[^>]*\bwidth="([0-9.]+)"[^>]*\bheight="([0-9.]+)")re");
+  for (const auto& e : fs::recursive_directory_iterator(kAssets / "art")) {
+    if (!e.is_regular_file()) continue;
+    const std::string ext = e.path().extension().string();
+    if (ext == ".svg") {
+      const std::string text = testing::readFile(e.path()).substr(0, 600);
+      std::smatch m;
+      if (std::regex_search(text, m, svg)) sizes[e.path().stem().string()] = {std::stof(m[1]), std::stof(m[2])};
+    } else if (ext == ".png") {
+      const std::string head = testing::readFile(e.path()).substr(0, 24);
+      if (head.size() < 24) continue;
+      auto be = [&](int at) {
+        return static_cast<float>((static_cast<unsigned char>(head[at]) << 24) |
+                                  (static_cast<unsigned char>(head[at + 1]) << 16) |
+                                  (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]));
+      };
+      sizes[e.path().stem().string()] = {be(16), be(20)};
+    }
+  }
+  return sizes;
+}
+
+struct Box2 {
+  float x0, y0, x1, y1;
+  float area() const { return std::max(0.f, x1 - x0) * std::max(0.f, y1 - y0); }
+  Box2 cut(const Box2& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+  bool inside(const Box2& o, float slack) const {
+    return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
+  }
+};
+
+/// The axis-aligned world box around a centred w x h rectangle in the object's local space.
+Box2 worldBox(const GameObject& o, Vec3 centre, float w, float h) {
+  Box2 b{1e9f, 1e9f, -1e9f, -1e9f};
+  for (float sx : {-0.5f, 0.5f})
+    for (float sy : {-0.5f, 0.5f}) {
+      const Vec3 p = o.localToWorld({centre.x + sx * w, centre.y + sy * h, centre.z});
+      b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+  return b;
+}
+
+/// Checks the game after every step; the faults found, once per object and kind.
+class ReachChecker : public headless::Shots {
+ public:
+  /// `inGame`: the scene is one a child plays (in the build order), not a demo of the parts.
+  ReachChecker(std::string scene, bool inGame) : scene_(std::move(scene)), sizes_(pictureSizes()), inGame_(inGame) {}
+
+  void beforeStep(Engine&) override {}
+  bool take(Engine&, const std::string&, std::string&) override { return true; }
+  bool afterStep(Engine& engine, std::string&) override {
+    ++frame_;
+    check(engine);
+    return true;
+  }
+  const std::vector<std::string>& faults() const { return faults_; }
+
+ private:
+  // Held this long in one place, a tool is resting (returns and slides are over).
+  static constexpr int kRestFrames = 30;
+  // A picture may reach this far past the screen's edge (its soft shadow, an outline).
+  static constexpr float kEdgeSlack = 0.08f;
+  // How far past a touch area a hint's tip may point (its bounce, a fingertip's width).
+  static constexpr float kPointSlack = 0.5f;
+
+  void fault(const std::string& object, const std::string& what) {
+    const std::string key = engineScene_ + "/" + object + ": " + what.substr(0, what.find(" ("));
+    if (!seen_.insert(key).second) return;
+    char at[32];
+    std::snprintf(at, sizeof at, " at %.2f s", frame_ / 60.0);
+    faults_.push_back(scene_ + " walkthrough, scene " + engineScene_ + at + ": \"" + object + "\" " + what);
+  }
+
+  void check(Engine& engine) {
+    engineScene_ = engine.scenes().currentName();
+    Camera* cam = Camera::main(engine);
+    if (!cam) return;
+    const Vec3 c = cam->gameObject().position();
+    const float hh = cam->halfHeight(), hw = hh * 16.f / 9.f;
+    const Box2 screen{c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+    // A camera that zooms or moves makes every rest position moot until it settles.
+    const bool cameraMoved = std::abs(c.x - camera_.x) > 1e-4f || std::abs(c.y - camera_.y) > 1e-4f ||
+                             std::abs(hh - camera_.z) > 1e-4f;
+    camera_ = {c.x, c.y, hh};
+    cameraStill_ = cameraMoved ? 0 : cameraStill_ + 1;
+    const bool fingerDown = engine.input().isDown() || cameraStill_ < kRestFrames;
+    int hints = 0;
+    std::string hintNames;
+    std::map<uint64_t, Vec3> now;
+    std::vector<std::pair<std::string, Vec3>> pointers;  // visible hints and where they point
+    std::vector<Box2> armed, zones;  // touch areas of tools and buttons; other armed boxes
+    engine.forEachObject([&](GameObject& o) {
+      if (!o.activeInHierarchy()) return true;
+      if (const auto* b = o.getComponent<BoxCollider>(); b && b->enabled())
+        zones.push_back(worldBox(o, b->center, b->size.x, b->size.y));
+      return true;
+    });
+    engine.forEachObject([&](GameObject& o) {
+      if (!o.activeInHierarchy()) return true;
+      const auto* sr = o.getComponent<SpriteRenderer>();
+      if (sr && sr->visible() && (sr->sprite == "hand_point" || sr->sprite == "arrow_point") && sr->alpha() > 0.1f) {
+        ++hints;
+        hintNames += " \"" + o.name() + "\"";
+        // Where it points: a hand's fingertip is up and left of its centre, an arrow's tip
+        // below it (assets/art/README.md).
+        const bool hand = sr->sprite == "hand_point";
+        const Vec3 s = o.lossyScale();
+        const Vec3 c = o.position();
+        const float handX = sr->flipX ? 0.38f : -0.38f;  // a flipped hand points the other way
+        pointers.push_back({o.name(), {c.x + (hand ? handX : 0) * s.x, c.y + (hand ? 0.48f : -0.59f) * s.y, 0}});
+      }
+      // A tool, whether or not it can be taken now (a used one lying aside counts too), or a
+      // button that can be pressed.
+      const auto* box = o.getComponent<BoxCollider>();
+      if (!box) return true;
+      bool tool = false, button = false;
+      for (Component* k : o.components()) {
+        if (dynamic_cast<DragTool*>(k)) tool = true;
+        if (dynamic_cast<Button*>(k) && k->enabled() && box->enabled()) button = true;
+      }
+      if (!tool && !button) return true;
+      const bool takeable = box->enabled();
+      const uint64_t id = (static_cast<uint64_t>(o.id().index) << 32) | o.id().gen;
+      const Vec3 p = o.position();
+      now[id] = p;
+      auto& still = still_[id];
+      const auto was = last_.find(id);
+      still = (was != last_.end() && std::abs(was->second.x - p.x) < 1e-4f && std::abs(was->second.y - p.y) < 1e-4f)
+                  ? still + 1
+                  : 0;
+      TweenManager& tw = engine.tweens();
+      const bool moving = tw.count(o, TweenKind::MoveTo) + tw.count(o, TweenKind::MoveBy) > 0;
+      if (fingerDown || moving || still < kRestFrames) return true;
+      const Box2 touch = worldBox(o, box->center, box->size.x, box->size.y);
+      if (box->enabled()) armed.push_back(touch);
+      // Wholly off screen: waiting to be brought in, or gone for good.
+      if (touch.cut(screen).area() <= 0) return true;
+      // A panel over the whole screen (a full-screen ad) has no edge to be cut by.
+      if (touch.x1 - touch.x0 >= screen.x1 - screen.x0) return true;
+      char buf[200];
+      if (takeable && !touch.inside(screen, kEdgeSlack)) {
+        std::snprintf(buf, sizeof buf, "touch area not wholly on screen (x %.2f..%.2f, y %.2f..%.2f)", touch.x0, touch.x1,
+                      touch.y0, touch.y1);
+        fault(o.name(), buf);
+      }
+      if (!sr || !sr->visible() || sr->sprite.empty()) return true;
+      const auto size = sizes_.find(sr->sprite);
+      if (size == sizes_.end()) return true;
+      const float ppu = sr->pixelsPerUnit > 0 ? sr->pixelsPerUnit : 100;
+      const Box2 pic = worldBox(o, {}, size->second.w / ppu * sr->scale.x, size->second.h / ppu * sr->scale.y);
+      if (!pic.inside(screen, kEdgeSlack)) {
+        std::snprintf(buf, sizeof buf, "picture not wholly on screen (x %.2f..%.2f, y %.2f..%.2f)", pic.x0, pic.x1,
+                      pic.y0, pic.y1);
+        fault(o.name(), buf);
+      }
+      // The next arrow always comes to the same corner, bottom right, where the child has
+      // found it before.
+      if (button && sr->sprite == "btn_next" && o.name() == "NextButton" && inGame_) {
+        const float cx = (pic.x0 + pic.x1) / 2, cy = (pic.y0 + pic.y1) / 2;
+        if (cx < screen.x1 - 2 || cy > screen.y0 + 1.8f) {
+          std::snprintf(buf, sizeof buf, "next arrow away from the bottom-right corner (at %.2f, %.2f)", cx, cy);
+          fault(o.name(), buf);
+        }
+      }
+      const float shared = touch.cut(pic).area();
+      // The smaller of the two lies at least half inside the other: a finger-sized area round
+      // a small picture is fine, one that sits beside its picture or misses part of it is not.
+      const float smaller = std::max(std::min(touch.area(), pic.area()), 1e-6f);
+      if (takeable && shared < 0.5f * smaller) {
+        std::snprintf(buf, sizeof buf, "touch area beside its picture (%.0f%% shared)", 100 * shared / smaller);
+        fault(o.name(), buf);
+      }
+      return true;
+    });
+    last_ = std::move(now);
+    // A hint points at something the child can touch: a tool or button within reach of its
+    // tip. (Targets a tool is brought to are zones without a button; those count too.)
+    for (const auto& [name, tip] : pointers) {
+      bool onSomething = false;
+      for (const Box2& b : armed) onSomething = onSomething || (tip.x >= b.x0 - kPointSlack && tip.x <= b.x1 + kPointSlack &&
+                                                                tip.y >= b.y0 - kPointSlack && tip.y <= b.y1 + kPointSlack);
+      for (const Box2& b : zones) onSomething = onSomething || (tip.x >= b.x0 - kPointSlack && tip.x <= b.x1 + kPointSlack &&
+                                                                tip.y >= b.y0 - kPointSlack && tip.y <= b.y1 + kPointSlack);
+      // Held for half a second: a hand may show as its tool is still sliding in.
+      int& astray = astray_[name];
+      astray = onSomething || fingerDown ? 0 : astray + 1;
+      if (astray >= kRestFrames && inGame_) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "hint pointing at nothing (tip at %.2f, %.2f)", tip.x, tip.y);
+        fault(name, buf);
+      }
+    }
+    if (hints > 1 && inGame_) fault("hints", std::to_string(hints) + " hints at once (" + hintNames + " )");
+  }
+
+  std::string scene_, engineScene_;
+  std::map<std::string, Size> sizes_;
+  std::map<uint64_t, Vec3> last_;
+  std::map<uint64_t, int> still_;
+  std::map<std::string, int> astray_;  // steps each hint has pointed at nothing
+  Vec3 camera_;  // x, y and half height of the main camera at the last step
+  int cameraStill_ = 0;
+  std::set<std::string> seen_;
+  std::vector<std::string> faults_;
+  long long frame_ = 0;
+  bool inGame_ = true;
+};
+
+class WalkthroughReach : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WalkthroughReach, ToolsRestOnScreenTouchAreasCoverTheirPicturesOneHintAtATime) {
+  const std::string scene = GetParam();
+  const fs::path file = kAssets / "walkthroughs" / (scene + ".txt");
+  const std::string text = testing::readFile(file);
+  const auto header = headless::readWalkthroughHeader(text);
+  headless::ParseError perr;
+  const auto script = headless::parseScript(text, file.string(), headless::ScriptCommands::instance(), perr);
+  ASSERT_TRUE(script) << perr.message;
+
+  testing::TempDir data{"sw-reach"};
+  AppOptions options;
+  options.assetRoot = kAssets;
+  options.dataDir = data.path();
+  if (!header.config.empty()) options.configFile = kAssets / "walkthroughs" / "config" / (header.config + ".json");
+  options.firstScene = scene;
+  GameApp app(options);
+  app.engine().trace().setSink([](const std::string&) {});
+  std::string error;
+  ASSERT_TRUE(app.boot(error)) << error;
+  const std::string order = testing::readFile(kAssets / "scenes" / "build.json");
+  ReachChecker checker(scene, order.find("\"" + scene + "\"") != std::string::npos);
+  headless::ScriptRunner runner(app.engine());
+  runner.setShots(&checker);
+  EXPECT_NE(runner.run(*script), headless::ScriptRunner::Outcome::Failed);
+  app.shutdown();
+  std::string all;
+  for (const auto& f : checker.faults()) all += "\n  " + f;
+  EXPECT_TRUE(checker.faults().empty()) << checker.faults().size() << " faults:" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWalkthrough, WalkthroughReach,
+                         ::testing::ValuesIn(headless::walkthroughScenes(kAssets)),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+}  // namespace
+}  // namespace sw
