@@ -1,5 +1,6 @@
 #include "scenes/BloodReportController.h"
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/input/PointerInput.h"
@@ -15,7 +16,8 @@ void BloodReportController::start() {
 }
 
 void BloodReportController::update() {
-  if (!engine().input().backPressed()) return;
+  // An ad on screen takes the key: it closes the ad, never opens the pop-up behind it.
+  if (!engine().input().backPressed() || backKeyTakenByAd(engine())) return;
   // The back key presses what is on screen: the pop-up's no when it is open, else the back button.
   if (need(backPopUp, "backPopUp").activeSelf()) HideBackPopUp();
   else PreviousScene();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "effects/ScaleUpDown.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/components/AnimationPlayer.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteRenderer.h"
@@ -43,7 +44,8 @@ void TreatmentController::showPatient(const ObjectRef& patients, std::string_vie
 }
 
 void TreatmentController::update() {
-  if (!engine().input().backPressed()) return;
+  // An ad on screen takes the key: it closes the ad, never opens the pop-up behind it.
+  if (!engine().input().backPressed() || backKeyTakenByAd(engine())) return;
   const ObjectRef* popUp = backPopUpForKey();
   if (!popUp) return;
   const bool open = need(*popUp, "BackPopUp").activeSelf();

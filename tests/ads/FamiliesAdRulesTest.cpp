@@ -255,6 +255,8 @@ TEST_F(FamiliesAdRulesTest, TheBackKeyClosesTheAdNotTheSceneBehind) {
   };
   const Case cases[] = {{"MainMenu", "ExitMenu", nullptr},
                         {"CharacterSelection", "BackPopUp", nullptr},
+                        {"MouthCare", "BackPopUp", nullptr},
+                        {"BloodReport", "BackPopUp", nullptr},
                         {"ParentsCorner", nullptr, "MainMenu"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
