@@ -124,6 +124,8 @@ for i in range(n):
     hiss.append(0.45 * prev * (0.8 + 0.2 * math.sin(2 * math.pi * 4 * i / n)))
 write("spray_hiss", hiss)
 write("pebble_clink", tone(1568, 0.07, 0.5, 6) + tone(1175, 0.12, 0.45, 6))  # two small stones
+# a tool let go where it does nothing: a soft falling "uh-oh", never a buzz
+write("not_there", tone(392, 0.12, 0.35, 5) + tone(294, 0.2, 0.3, 6))
 n = int(RATE * 1.0)
 write("laser_hum", [(0.8 + 0.2 * math.sin(2 * math.pi * 4 * i / n)) * (0.35 * math.sin(2 * math.pi * 330 * i / RATE)
                     + 0.15 * math.sin(2 * math.pi * 660 * i / RATE)) for i in range(n)])  # a warm hum, even at the loop

@@ -41,7 +41,7 @@ class DragTool : public Component {
   static constexpr float kAsideX = -11;
   /// The soft "not there" of a drop that does nothing (the softest falling clip we have), and
   /// how long the tool drifts home.
-  static constexpr const char* kMissSound = "drop_plip";
+  static constexpr const char* kMissSound = "not_there";
   static constexpr float kDriftSeconds = 0.3f;
 
   Vec3 screenPoint;  // the tool's screen point at pick-up

@@ -62,6 +62,7 @@ const std::map<std::string, Made> kMade = {
     {"mouth_aah", {19845, 2010.0, 134}},
     {"music_ward", {176400, 864.6, 22}},
     {"pebble_clink", {4189, 1148.6, 4}},
+    {"not_there", {7056, 817.1, 8}},
     {"report_ready", {14773, 1686.6, 62}},
     {"shot_push", {7717, 2162.3, 988}},
     {"spray_hiss", {17640, 1666.5, 295}},
