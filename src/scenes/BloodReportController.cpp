@@ -12,29 +12,29 @@ namespace sw {
 void BloodReportController::start() {
   scene_start::logSceneName(*this);
   invoke("AppearDoneButton", kDoneButtonDelay);
-  need(recommendInjectionPopUp, "recommendInjectionPopUp").setActive(false);
+  SW_NEED(recommendInjectionPopUp).setActive(false);
 }
 
 void BloodReportController::update() {
   // An ad on screen takes the key: it closes the ad, never opens the pop-up behind it.
   if (!engine().input().backPressed() || backKeyTakenByAd(engine())) return;
   // The back key presses what is on screen: the pop-up's no when it is open, else the back button.
-  if (need(backPopUp, "backPopUp").activeSelf()) HideBackPopUp();
+  if (SW_NEED(backPopUp).activeSelf()) HideBackPopUp();
   else PreviousScene();
 }
 
 void BloodReportController::AppearDoneButton() {
-  need(adsLoading, "adsLoading").setActive(true);
-  need(doneButton, "doneButton").setActive(true);
+  SW_NEED(adsLoading).setActive(true);
+  SW_NEED(doneButton).setActive(true);
 }
 
-void BloodReportController::Done() { need(recommendInjectionPopUp, "recommendInjectionPopUp").setActive(true); }
+void BloodReportController::Done() { SW_NEED(recommendInjectionPopUp).setActive(true); }
 
 void BloodReportController::Ok() { engine().scenes().loadScene("RoomSelection"); }
 
-void BloodReportController::HideBackPopUp() { need(backPopUp, "backPopUp").setActive(false); }
+void BloodReportController::HideBackPopUp() { SW_NEED(backPopUp).setActive(false); }
 
-void BloodReportController::PreviousScene() { need(backPopUp, "backPopUp").setActive(true); }
+void BloodReportController::PreviousScene() { SW_NEED(backPopUp).setActive(true); }
 
 void BloodReportController::bind(Binder<BloodReportController>& b) {
   b.field("doneButton", &BloodReportController::doneButton);

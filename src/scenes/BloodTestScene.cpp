@@ -17,47 +17,47 @@ void BloodTestScene::start() {
   scene_start::logSceneName(*this);
   scene_start::playTitleBanner(*this, "TEST BLOOD");
   showPatient(characters, "characters");
-  need(Loading, "Loading").setActive(true);
+  SW_NEED(Loading).setActive(true);
 }
 
 void BloodTestScene::showBackPopUp() { showPopUp(BackPopUp); }
 void BloodTestScene::hideBackPopUp() { hidePopUp(BackPopUp); }
 
-void BloodTestScene::ActivatePointerOnBloodBottle() { need(bloodBottle, "bloodBottle").child(0).setActive(true); }
+void BloodTestScene::ActivatePointerOnBloodBottle() { SW_NEED(bloodBottle).child(0).setActive(true); }
 
 void BloodTestScene::dropperCWBloodBottlePointer() {
-  GameObject& bottle = need(bloodBottle, "bloodBottle");
+  GameObject& bottle = SW_NEED(bloodBottle);
   bottle.child(0).setActive(false);
-  GameObject& dropper = need(Dropper, "Dropper");
+  GameObject& dropper = SW_NEED(Dropper);
   dropper.setLocalPosition(kDropperInBottle);
   setPart<ScaleUpDown>(bottle.child(1), "ScaleUpDown", true);  // the level in the bottle goes down
   dropper.child(0).setActive(true);                             // and rises in the dropper
 }
 
 void BloodTestScene::MoveBloodBottleOut() {
-  moveToNew& slide = part<moveToNew>(bloodBottle, "bloodBottle", "moveToNew");
+  moveToNew& slide = part<moveToNew>(SW_NEED(bloodBottle));
   // Off and on again, so that the enable step runs with the slide-out set.
   slide.setEnabled(false);
   slide.MoveOutOfScreenRight = true;
   slide.setEnabled(true);
-  setPart<moveToNew>(need(Dropper, "Dropper"), "moveToNew", true);
+  setPart<moveToNew>(SW_NEED(Dropper), "moveToNew", true);
 }
 
 // Re-arm: the same dropper now aims at the spot on the plate.
 void BloodTestScene::activateGlassPlate() {
-  GameObject& plate = need(glassPlate, "glassPlate");
+  GameObject& plate = SW_NEED(glassPlate);
   plate.setActive(true);
-  DragAndColide& drag = part<DragAndColide>(Dropper, "Dropper", "DragAndColide");
+  DragAndColide& drag = part<DragAndColide>(SW_NEED(Dropper));
   drag.isDragging = false;
   drag.collisionObject = plate.child(1).ref();
   drag.targetFunction = "dropperCWGlassPlate";
 }
 
 void BloodTestScene::dropperCWGlassPlate() {
-  GameObject& dropper = need(Dropper, "Dropper");
-  ScaleUpDownNew& blood = part<ScaleUpDownNew>(dropper.child(0), "ScaleUpDownNew");
+  GameObject& dropper = SW_NEED(Dropper);
+  ScaleUpDownNew& blood = part<ScaleUpDownNew>(dropper.child(0));
   blood.setEnabled(false);
-  GameObject& plate = need(glassPlate, "glassPlate");
+  GameObject& plate = SW_NEED(glassPlate);
   plate.child(1).setActive(false);
   dropper.setLocalPosition(kDropperOverPlate);
   // The blood drawn shrinks to nothing as the drop goes onto the plate.
@@ -68,21 +68,21 @@ void BloodTestScene::dropperCWGlassPlate() {
 }
 
 void BloodTestScene::MoveDropperOut() {
-  need(Microscope, "Microscope").setActive(true);
-  moveToNew& slide = part<moveToNew>(Dropper, "Dropper", "moveToNew");
+  SW_NEED(Microscope).setActive(true);
+  moveToNew& slide = part<moveToNew>(SW_NEED(Dropper));
   slide.setEnabled(false);
   slide.MoveOutOfScreen = true;
   slide.callFuncOnEnd = false;  // the way out ends nothing
   slide.setEnabled(true);
-  GameObject& plate = need(glassPlate, "glassPlate");
+  GameObject& plate = SW_NEED(glassPlate);
   setPart<ScaleUpDownNew>(plate, "ScaleUpDownNew", true);  // the plate pulses
   setPart<BoxCollider>(plate, "BoxCollider", true);        // and can be picked up
 }
 
 void BloodTestScene::GlassPlateCWMicroscope() {
-  GameObject& microscope = need(Microscope, "Microscope");
-  part<AudioSource>(microscope, "AudioSource").play();
-  need(glassPlate, "glassPlate").setLocalPosition(kPlateOnMicroscope);
+  GameObject& microscope = SW_NEED(Microscope);
+  part<AudioSource>(microscope).play();
+  SW_NEED(glassPlate).setLocalPosition(kPlateOnMicroscope);
   microscope.child(0).setActive(false);
   finish(nextButton, Balloons);
 }

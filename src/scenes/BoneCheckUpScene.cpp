@@ -21,13 +21,13 @@ namespace sw {
 namespace {
 
 void slideOut(GameObject& device, bool right) {
-  moveTo& slide = TreatmentController::part<moveTo>(device, "moveTo");
+  moveTo& slide = TreatmentController::part<moveTo>(device);
   if (right) slide.MoveOutOfScreenRight = true;
   else slide.MoveOutOfScreen = true;
   slide.setEnabled(true);
 }
 
-void playSound(GameObject& object) { TreatmentController::part<AudioSource>(object, "AudioSource").play(); }
+void playSound(GameObject& object) { TreatmentController::part<AudioSource>(object).play(); }
 
 }  // namespace
 
@@ -39,27 +39,27 @@ void BoneCheckUpScene::start() {
   sad_Lips = who.child(0).ref();
   smile_Lips = who.child(1).ref();
   if (GameManager::Instance(engine()).characterID == 1) {
-    GameObject& machine = need(BpMachine, "BpMachine");
-    part<SpriteRenderer>(machine, "SpriteRenderer").setSprite("meter2");
-    moveTo& entry = part<moveTo>(machine, "moveTo");
+    GameObject& machine = SW_NEED(BpMachine);
+    part<SpriteRenderer>(machine).setSprite("meter2");
+    moveTo& entry = part<moveTo>(machine);
     entry.xPos = kGirlBpX;
     entry.yPos = kGirlBpY;
   }
-  need(Loading, "Loading").setActive(true);
+  SW_NEED(Loading).setActive(true);
 }
 
 GameObject& BoneCheckUpScene::patient() const {
-  return need(character, "character").child(GameManager::Instance(engine()).characterID);
+  return SW_NEED(character).child(GameManager::Instance(engine()).characterID);
 }
 
 void BoneCheckUpScene::sadFace() {
-  need(sad_Lips, "sad_Lips").setActive(true);
-  need(smile_Lips, "smile_Lips").setActive(false);
+  SW_NEED(sad_Lips).setActive(true);
+  SW_NEED(smile_Lips).setActive(false);
 }
 
 void BoneCheckUpScene::smile() {
-  need(sad_Lips, "sad_Lips").setActive(false);
-  need(smile_Lips, "smile_Lips").setActive(true);
+  SW_NEED(sad_Lips).setActive(false);
+  SW_NEED(smile_Lips).setActive(true);
 }
 
 void BoneCheckUpScene::showBackPopUp() { showPopUp(BackPopUp); }
@@ -68,29 +68,29 @@ void BoneCheckUpScene::hideBackPopUp() { hidePopUp(BackPopUp); }
 // --- thermometer ---------------------------------------------------------------------------
 
 void BoneCheckUpScene::ThermaBtnPressed() {
-  need(thermaPointer, "thermaPointer").setActive(true);
+  SW_NEED(thermaPointer).setActive(true);
   sadFace();
 }
 
 void BoneCheckUpScene::ThermaCollidedWithPointer() {
-  need(thermaPointer, "thermaPointer").setActive(false);
-  GameObject& meter = need(thermaMeter, "thermaMeter");
-  part<SpriteRenderer>(meter, "SpriteRenderer").setSprite("TOM");
+  SW_NEED(thermaPointer).setActive(false);
+  GameObject& meter = SW_NEED(thermaMeter);
+  part<SpriteRenderer>(meter).setSprite("TOM");
   meter.setLocalPosition({0.3141065f, 0.691197f, 0});
-  need(TempGauge, "TempGauge").setActive(true);
+  SW_NEED(TempGauge).setActive(true);
   startCoroutine("ActivateTempAni");
 }
 
 Routine BoneCheckUpScene::ActivateTempAni() {
   co_await WaitSeconds{1.2};
-  GameObject& gauge = need(TempGauge, "TempGauge");
+  GameObject& gauge = SW_NEED(TempGauge);
   setPart<moveTo>(gauge, "moveTo", false);
   setPart<ScaleUpDown>(gauge.child(0), "ScaleUpDown", true);
   playSound(gauge.child(0));
   co_await WaitSeconds{3};
-  slideOut(need(TempGauge, "TempGauge"), true);
-  playSound(need(TempGauge, "TempGauge"));
-  slideOut(need(thermaMeter, "thermaMeter"), false);
+  slideOut(SW_NEED(TempGauge), true);
+  playSound(SW_NEED(TempGauge));
+  slideOut(SW_NEED(thermaMeter), false);
   co_await WaitSeconds{1};
   smile();
   callShowNextTool();
@@ -99,33 +99,33 @@ Routine BoneCheckUpScene::ActivateTempAni() {
 // --- stethoscope ---------------------------------------------------------------------------
 
 void BoneCheckUpScene::stethoHeartBtnPressed() {
-  need(stethoRightPointer, "stethoRightPointer").setActive(true);
+  SW_NEED(stethoRightPointer).setActive(true);
   sadFace();
 }
 
 void BoneCheckUpScene::StethoHeartCollidedWithPointer() {
   playSound(element(gpTools, 2, "gpTools"));
-  GameObject& head = need(stethoHeartScan, "stethoHeartScan");
+  GameObject& head = SW_NEED(stethoHeartScan);
   setPart<BoxCollider>(head, "BoxCollider", false);
-  GameObject& target = need(stethoRightPointer, "stethoRightPointer");
+  GameObject& target = SW_NEED(stethoRightPointer);
   // The pointer's world point is written as the head's local one: the scene keeps the head's
   // parent at the origin.
   const Vec3 spot = target.position();
   head.setLocalPosition({spot.x, spot.y - 0.5f, spot.z});
   target.setActive(false);
-  need(StethoHeartMachine, "StethoHeartMachine").setActive(true);
+  SW_NEED(StethoHeartMachine).setActive(true);
   startCoroutine("ActivateHeartInMachine");
 }
 
 Routine BoneCheckUpScene::ActivateHeartInMachine() {
   co_await WaitSeconds{1};
-  GameObject& monitor = need(StethoHeartMachine, "StethoHeartMachine");
+  GameObject& monitor = SW_NEED(StethoHeartMachine);
   setPart<moveTo>(monitor, "moveTo", false);
   monitor.child(0).setActive(true);
   co_await WaitSeconds{5};
-  need(StethoHeartMachine, "StethoHeartMachine").child(0).setActive(false);
-  slideOut(need(StethoHeartMachine, "StethoHeartMachine"), true);
-  slideOut(need(stethoHeartScan, "stethoHeartScan"), false);
+  SW_NEED(StethoHeartMachine).child(0).setActive(false);
+  slideOut(SW_NEED(StethoHeartMachine), true);
+  slideOut(SW_NEED(stethoHeartScan), false);
   co_await WaitSeconds{1};
   smile();
   callShowNextTool();
@@ -135,7 +135,7 @@ Routine BoneCheckUpScene::ActivateHeartInMachine() {
 
 void BoneCheckUpScene::BpBtnPressed() {
   sadFace();
-  GameObject& machine = need(BpMachine, "BpMachine");
+  GameObject& machine = SW_NEED(BpMachine);
   setPart<BoxCollider>(machine.child(1), "BoxCollider", false);
   setPart<AnimationPlayer>(machine.child(0), "AnimationPlayer", true);
   playSound(machine.child(0));
@@ -146,12 +146,12 @@ void BoneCheckUpScene::BpBtnPressed() {
 
 Routine BoneCheckUpScene::MoveBPOut() {
   co_await WaitSeconds{2};
-  setPart<AnimationPlayer>(need(BpMachine, "BpMachine").child(0), "AnimationPlayer", false);
+  setPart<AnimationPlayer>(SW_NEED(BpMachine).child(0), "AnimationPlayer", false);
   co_await WaitSeconds{2};
-  GameObject& machine = need(BpMachine, "BpMachine");
+  GameObject& machine = SW_NEED(BpMachine);
   setPart<ScaleUpDown>(machine.child(1), "ScaleUpDown", false);
   ToolModel::hintOff(machine);  // only when the machine itself carries a scale hint
-  moveTo& slide = part<moveTo>(machine, "moveTo");
+  moveTo& slide = part<moveTo>(machine);
   slide.setEnabled(false);
   slide.MoveOutOfScreen = true;
   slide.setEnabled(true);
@@ -164,7 +164,7 @@ Routine BoneCheckUpScene::MoveBPOut() {
 
 void BoneCheckUpScene::PickerBtnPressed() {
   sadFace();
-  need(pointer, "pointer").setActive(true);
+  SW_NEED(pointer).setActive(true);
 }
 
 void BoneCheckUpScene::CapPressed() { gelCapOff(cap, picker, cotton); }
@@ -172,33 +172,33 @@ void BoneCheckUpScene::pickerCollidedWithCotton() { gelCottonTaken(picker, cotto
 void BoneCheckUpScene::pickerCollidedWithBottle() { gelDip(picker, gelBottle); }
 
 void BoneCheckUpScene::PickerCollidedWithPointer() {
-  need(pointer, "pointer").setActive(false);
-  setPart<AnimationPlayer>(need(pickerDrag, "pickerDrag"), "AnimationPlayer", true);  // the rubbing
+  SW_NEED(pointer).setActive(false);
+  setPart<AnimationPlayer>(SW_NEED(pickerDrag), "AnimationPlayer", true);  // the rubbing
 }
 
 // --- injection -----------------------------------------------------------------------------
 
 void BoneCheckUpScene::injectionBtnPressed() {
   sadFace();
-  need(injectionPointer, "injectionPointer").setActive(true);
+  SW_NEED(injectionPointer).setActive(true);
 }
 
 void BoneCheckUpScene::InjectionCollidedWithPointer() {
-  need(injectionBtn, "injectionBtn").setActive(false);
-  need(injectionPointer, "injectionPointer").setActive(false);
-  need(injectionPerform, "injectionPerform").setActive(true);
+  SW_NEED(injectionBtn).setActive(false);
+  SW_NEED(injectionPointer).setActive(false);
+  SW_NEED(injectionPerform).setActive(true);
 }
 
 // --- oxygen clip ---------------------------------------------------------------------------
 
 void BoneCheckUpScene::OxyBtnPressed() {
   sadFace();
-  need(oxyPointer, "oxyPointer").setActive(true);
+  SW_NEED(oxyPointer).setActive(true);
 }
 
 void BoneCheckUpScene::OxyWireCollidedWithPointer() {
-  need(oxyPointer, "oxyPointer").setActive(false);
-  GameObject& clip = need(oxyWire, "oxyWire");
+  SW_NEED(oxyPointer).setActive(false);
+  GameObject& clip = SW_NEED(oxyWire);
   clip.setLocalScale({1, 1, 0});
   setPart<moveTo>(clip, "moveTo", true);
   startCoroutine("MoveOxyOut");
@@ -211,7 +211,7 @@ Routine BoneCheckUpScene::MoveOxyOut() {
   setPart<BlinkEffect>(resting, "BlinkEffect", false);
   for (Component* c : resting.components()) c->cancelInvoke();
   resting.setActive(true);
-  GameObject& clip = need(oxyWire, "oxyWire");
+  GameObject& clip = SW_NEED(oxyWire);
   setPart<FadeInOutNew>(clip.child(0), "FadeInOutNew", true);
   playSound(clip.child(0));
   setPart<moveTo>(clip, "moveTo", false);
@@ -223,19 +223,19 @@ Routine BoneCheckUpScene::MoveOxyOut() {
 
 void BoneCheckUpScene::ECGbtnPressed() {
   sadFace();
-  GameObject& machine = need(ECGMachine, "ECGMachine");
+  GameObject& machine = SW_NEED(ECGMachine);
   machine.child(0).setActive(true);
   machine.child(1).setActive(false);
-  part<SpriteRenderer>(ECG_On_Btn, "ECG_On_Btn", "SpriteRenderer").setSprite("on");
+  part<SpriteRenderer>(SW_NEED(ECG_On_Btn)).setSprite("on");
   startCoroutine("MoveECGOut");
 }
 
 Routine BoneCheckUpScene::MoveECGOut() {
   co_await WaitSeconds{2};
-  GameObject& machine = need(ECGMachine, "ECGMachine");
+  GameObject& machine = SW_NEED(ECGMachine);
   setPart<moveToNew>(machine, "moveToNew", false);
   setPart<moveTo>(machine, "moveTo", true);
-  GameObject& clip = need(oxyWire, "oxyWire");
+  GameObject& clip = SW_NEED(oxyWire);
   clip.child(0).setActive(false);
   setPart<FadeInOutNew>(clip.child(0), "FadeInOutNew", false);
   slideOut(clip, false);
@@ -246,14 +246,14 @@ Routine BoneCheckUpScene::MoveECGOut() {
 // --- X-ray ---------------------------------------------------------------------------------
 
 void BoneCheckUpScene::XrayMachineCWP() {
-  need(XrayPointer, "XrayPointer").setActive(false);
-  need(XrayBtn, "XrayBtn").setActive(false);
-  need(XrayMachine, "XrayMachine").setActive(true);
+  SW_NEED(XrayPointer).setActive(false);
+  SW_NEED(XrayBtn).setActive(false);
+  SW_NEED(XrayMachine).setActive(true);
 }
 
 void BoneCheckUpScene::XraybtnPressed() {
   sadFace();
-  GameObject& machine = need(XrayMachine, "XrayMachine");
+  GameObject& machine = SW_NEED(XrayMachine);
   machine.child(1).setActive(false);
   machine.child(0).setActive(true);
   startCoroutine("MoveXrayOut");
@@ -261,7 +261,7 @@ void BoneCheckUpScene::XraybtnPressed() {
 
 Routine BoneCheckUpScene::MoveXrayOut() {
   co_await WaitSeconds{2};
-  GameObject& machine = need(XrayMachine, "XrayMachine");
+  GameObject& machine = SW_NEED(XrayMachine);
   setPart<ScaleUpDown>(machine, "ScaleUpDown", true);
   machine.child(0).setActive(false);
   log("aa rha");

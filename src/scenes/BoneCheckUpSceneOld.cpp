@@ -20,19 +20,19 @@ void BoneCheckUpSceneOld::start() {
 void BoneCheckUpSceneOld::showBackPopUp() { showPopUp(BackPopUp); }
 void BoneCheckUpSceneOld::hideBackPopUp() { hidePopUp(BackPopUp); }
 
-void BoneCheckUpSceneOld::ActivatePointerOnArm() { need(slevePointer, "slevePointer").setActive(true); }
+void BoneCheckUpSceneOld::ActivatePointerOnArm() { SW_NEED(slevePointer).setActive(true); }
 
 // Child 0 is the rolled-down sleeve, whichever patient is shown.
 void BoneCheckUpSceneOld::SleveBtnPressed() {
-  need(characters, "characters").child(0).setActive(false);
-  need(slevePointer, "slevePointer").setActive(false);
+  SW_NEED(characters).child(0).setActive(false);
+  SW_NEED(slevePointer).setActive(false);
   callShowNextTool();
 }
 
 void BoneCheckUpSceneOld::BandCollidedWithPointer() {
-  need(Band, "Band").setActive(false);
-  need(slevePointer, "slevePointer").setActive(false);
-  need(BandOnArm, "BandOnArm").setActive(true);
+  SW_NEED(Band).setActive(false);
+  SW_NEED(slevePointer).setActive(false);
+  SW_NEED(BandOnArm).setActive(true);
   callShowNextTool();
 }
 
@@ -41,32 +41,32 @@ void BoneCheckUpSceneOld::pickerCollidedWithCotton() { gelCottonTaken(picker, co
 void BoneCheckUpSceneOld::pickerCollidedWithBottle() { gelDip(picker, gelBottle); }
 
 void BoneCheckUpSceneOld::PickerCollidedWithPointer() {
-  need(slevePointer, "slevePointer").setActive(false);
-  setPart<AnimationPlayer>(need(pickerDrag, "pickerDrag"), "AnimationPlayer", true);  // the rubbing
+  SW_NEED(slevePointer).setActive(false);
+  setPart<AnimationPlayer>(SW_NEED(pickerDrag), "AnimationPlayer", true);  // the rubbing
 }
 
 void BoneCheckUpSceneOld::NeedleCollidedWithPointer() {
-  FadeOut& fade = part<FadeOut>(gel, "gel", "FadeOut");
+  FadeOut& fade = part<FadeOut>(SW_NEED(gel));
   fade.FadingOut = true;
   fade.setEnabled(true);
-  need(Needle, "Needle").setActive(false);
-  need(slevePointer, "slevePointer").setActive(false);
-  need(NeedleOnArm, "NeedleOnArm").setActive(true);
+  SW_NEED(Needle).setActive(false);
+  SW_NEED(slevePointer).setActive(false);
+  SW_NEED(NeedleOnArm).setActive(true);
   callShowNextTool();
 }
 
-void BoneCheckUpSceneOld::BottleBtnPressed() { need(bloodBottlePointer, "bloodBottlePointer").setActive(true); }
+void BoneCheckUpSceneOld::BottleBtnPressed() { SW_NEED(bloodBottlePointer).setActive(true); }
 
 void BoneCheckUpSceneOld::BottleCollidedWithPointer() {
-  need(bloodBottle, "bloodBottle").setActive(false);
-  need(bloodBottlePointer, "bloodBottlePointer").setActive(false);
-  need(bloodBottleOnArm, "bloodBottleOnArm").setActive(true);
+  SW_NEED(bloodBottle).setActive(false);
+  SW_NEED(bloodBottlePointer).setActive(false);
+  SW_NEED(bloodBottleOnArm).setActive(true);
   invoke("MoveBottleInTray", kBottleFillSeconds);  // while the bottle fills
 }
 
 void BoneCheckUpSceneOld::MoveBottleInTray() {
-  setPart<moveTo>(need(bloodBottleOnArm, "bloodBottleOnArm"), "moveTo", true);
-  setPart<moveTo>(need(NeedleOnArm, "NeedleOnArm"), "moveTo", true);
+  setPart<moveTo>(SW_NEED(bloodBottleOnArm), "moveTo", true);
+  setPart<moveTo>(SW_NEED(NeedleOnArm), "moveTo", true);
   finish(nextButton, Balloons);
 }
 

@@ -37,11 +37,11 @@ void InjectionScene::CapPressed() { gelCapOff(cap, picker, cotton); }
 void InjectionScene::pickerCollidedWithCotton() { gelCottonTaken(picker, cotton, gelBottle, "picker1", "pickerCollidedWithBottle"); }
 void InjectionScene::pickerCollidedWithBottle() { gelDip(picker, gelBottle); }
 
-void InjectionScene::ActivatePointerOnArm() { need(armPointer, "armPointer").setActive(true); }
+void InjectionScene::ActivatePointerOnArm() { SW_NEED(armPointer).setActive(true); }
 
 void InjectionScene::PickerCollidedWithPointer() {
-  need(armPointer, "armPointer").setActive(false);
-  setPart<AnimationPlayer>(need(pickerDrag, "pickerDrag"), "AnimationPlayer", true);  // the rubbing
+  SW_NEED(armPointer).setActive(false);
+  setPart<AnimationPlayer>(SW_NEED(pickerDrag), "AnimationPlayer", true);  // the rubbing
 }
 
 void InjectionScene::PinkinjectionBtnCWBottle() {
@@ -55,7 +55,7 @@ void InjectionScene::InjectionCollidedWithPointer() {
   const int n = injection_Number;
   element(injection_Filling, n, "injection_Filling").setActive(false);
   element(injection_Perform, n, "injection_Perform").setActive(true);
-  need(armPointer, "armPointer").setActive(false);
+  SW_NEED(armPointer).setActive(false);
 }
 
 void InjectionScene::ApplyInjection() {
@@ -73,7 +73,7 @@ void InjectionScene::moveInjectionOut() {
 }
 
 void InjectionScene::fadeOutGel() {
-  FadeOut& fade = part<FadeOut>(gel, "gel", "FadeOut");
+  FadeOut& fade = part<FadeOut>(SW_NEED(gel));
   fade.FadingOut = true;
   fade.setEnabled(true);
 }
@@ -81,9 +81,9 @@ void InjectionScene::fadeOutGel() {
 void InjectionScene::callShowNextTool() { showNextTool(gpTools); }
 
 void InjectionScene::BandageCollidedWithPointer() {
-  need(bandageBtn, "bandageBtn").setActive(false);
-  need(bandage, "bandage").setActive(true);
-  need(armPointer, "armPointer").setActive(false);
+  SW_NEED(bandageBtn).setActive(false);
+  SW_NEED(bandage).setActive(true);
+  SW_NEED(armPointer).setActive(false);
   finish(nextButton, Balloons);
 }
 

@@ -84,29 +84,29 @@ void TreatmentController::showNextTool(const std::vector<ObjectRef>& gpTools) {
 }
 
 void TreatmentController::gelCapOff(const ObjectRef& cap, const ObjectRef& picker, const ObjectRef& cotton) {
-  need(cap, "cap").setActive(false);
-  GameObject& tool = need(picker, "picker");
+  SW_NEED(cap).setActive(false);
+  GameObject& tool = SW_NEED(picker);
   setPart<BoxCollider>(tool, "BoxCollider", true);
   setPart<ScaleUpDown>(tool, "ScaleUpDown", true);
-  setPart<ScaleUpDown>(need(cotton, "cotton"), "ScaleUpDown", true);
+  setPart<ScaleUpDown>(SW_NEED(cotton), "ScaleUpDown", true);
 }
 
 // Re-arm: the same picker now aims at the gel bottle.
 void TreatmentController::gelCottonTaken(const ObjectRef& picker, const ObjectRef& cotton, const ObjectRef& gelBottle,
                                          std::string_view withCotton, std::string_view bottleMethod) {
-  GameObject& tool = need(picker, "picker");
-  DragAndColide& drag = part<DragAndColide>(tool, "DragAndColide");
+  GameObject& tool = SW_NEED(picker);
+  DragAndColide& drag = part<DragAndColide>(tool);
   drag.isDragging = false;
-  need(cotton, "cotton").setActive(false);
-  part<SpriteRenderer>(tool, "SpriteRenderer").setSprite(std::string(withCotton));
+  SW_NEED(cotton).setActive(false);
+  part<SpriteRenderer>(tool).setSprite(std::string(withCotton));
   drag.collisionObject = gelBottle;
   drag.targetFunction = std::string(bottleMethod);
 }
 
 void TreatmentController::gelDip(const ObjectRef& picker, const ObjectRef& gelBottle) {
-  GameObject& tool = need(picker, "picker");
+  GameObject& tool = SW_NEED(picker);
   tool.setLocalScale({0.7f, 0.7f, 0});
-  setPart<BoxCollider>(need(gelBottle, "gelBottle"), "BoxCollider", false);
+  setPart<BoxCollider>(SW_NEED(gelBottle), "BoxCollider", false);
   setPart<AnimationPlayer>(tool, "AnimationPlayer", true);  // the dip
 }
 
@@ -126,7 +126,7 @@ void TreatmentController::levelAward(const ObjectRef& nextButton, std::string_vi
 
   GameObject* kite = e.find("KiteMenu");
   if (!kite) throw MissingReference("no active object \"KiteMenu\" for the level award");
-  part<AvatarandLevelScript>(*kite, "AvatarandLevelScript").LevelFunction();
+  part<AvatarandLevelScript>(*kite).LevelFunction();
 
   if (level == target) invoke(continuation, kRankedContinuationDelay);
   else if (!e.callMethod(*this, continuation))

@@ -17,12 +17,17 @@
 // which ends the calling entry point at that step; the engine logs it.
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Errors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Registry.h"
+
+/// The object behind the reference field `field`, named by the field itself (see need()).
+#define SW_NEED(field) ::sw::TreatmentController::need((field), #field)
 
 namespace sw {
 
@@ -40,6 +45,7 @@ class TreatmentController : public Component {
 
   // --- lookups -----------------------------------------------------------------------------
   /// The object behind a reference field; throws naming the field when it is unset or gone.
+  /// SW_NEED(field) names the field once.
   static GameObject& need(const ObjectRef& ref, std::string_view field);
   /// Element `index` of a list field; throws naming the list when there is no such element
   /// (negative indices included) or the element is unset.
@@ -47,6 +53,12 @@ class TreatmentController : public Component {
   /// The first component of class T on the object; throws naming the class when there is none.
   template <class T>
   static T& part(GameObject& object, std::string_view className);
+  /// The same, naming the class as the registry knows it.
+  template <class T>
+  static T& part(GameObject& object) {
+    const ClassInfo* info = Registry::instance().find(typeid(T));
+    return part<T>(object, info ? std::string_view(info->name) : std::string_view(typeid(T).name()));
+  }
   template <class T>
   static T& part(const ObjectRef& ref, std::string_view field, std::string_view className) {
     return part<T>(need(ref, field), className);
