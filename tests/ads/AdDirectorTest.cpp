@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "../support/EngineWorld.h"
 #include "ads/AdDirector.h"
 #include "ads/RemoteAds.h"

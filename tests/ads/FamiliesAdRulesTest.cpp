@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "ads/AdDirector.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/scene/SceneManager.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "../support/Files.h"
 #include "../support/RunGame.h"
 #include "../support/TempDir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "platform/audio/HeadlessAudio.h"
 #include "platform/audio/VolumeMixer.h"
 #include "platform/components/AudioSource.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "ads/AdDirector.h"
 #include "effects/FadeOut.h"
 #include "effects/ScaleUpDown.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "effects/BlinkEffect.h"
 #include "effects/FadeInOut.h"
 #include "effects/FadeInOutNew.h"

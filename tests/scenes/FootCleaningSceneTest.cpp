@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/scene/SceneManager.h"
 #include "session/GameManager.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "effects/FadeOut.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteRenderer.h"

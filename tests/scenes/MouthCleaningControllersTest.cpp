@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "../support/Files.h"
 #include "platform/components/TextMesh.h"
 #include "platform/scene/SceneManager.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "ads/AdDirector.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/components/SpriteRenderer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "session/AvatarandLevelScript.h"

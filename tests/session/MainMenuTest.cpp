@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
 #include "session/GameManager.h"

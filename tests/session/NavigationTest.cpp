@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "ads/AdDirector.h"
 #include "platform/components/AnimationPlayer.h"
 #include "platform/components/SpriteRenderer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/TextMesh.h"
 #include "platform/scene/SceneManager.h"

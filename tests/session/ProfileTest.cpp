@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "platform/components/AnimationPlayer.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/TextMesh.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../support/EngineWorld.h"
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/TextMesh.h"
 #include "platform/input/PointerInput.h"

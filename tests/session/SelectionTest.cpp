@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "../support/GameFixture.h"
 #include "effects/ScaleUpDown.h"
 #include "effects/ScaleUpDownNew.h"
 #include "effects/moveTo.h"

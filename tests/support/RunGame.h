@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Files.h"
@@ -22,13 +23,45 @@ struct ProgramRun {
   std::string err;
 };
 
+/// The words of a simple command line as a shell splits it: spaces between words, single
+/// quotes around any text ('' is an empty word).
+inline std::vector<std::string> shellWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : line) {
+    if (quoted) {
+      if (c == '\'') quoted = false;
+      else word += c;
+    } else if (c == '\'') {
+      quoted = inWord = true;
+    } else if (c == ' ') {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
 /// Runs `args` (the program first) with `env` ("NAME=value") added to this process's
-/// environment and standard input read from `input`; `scratch` holds its output files.
+/// environment ("-NAME" takes NAME out of it) and standard input read from `input`;
+/// `scratch` holds its output files.
 inline ProgramRun runProgram(std::vector<std::string> args, const std::vector<std::string>& env,
                              const std::filesystem::path& scratch,
                              const std::filesystem::path& input = "/dev/null") {
-  std::vector<std::string> environment(env);
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  std::vector<std::string> environment, removed;
+  for (const auto& e : env) (e.rfind('-', 0) == 0 ? removed.push_back(e.substr(1) + "=") : environment.push_back(e));
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    bool drop = false;
+    for (const auto& r : removed) drop = drop || entry.rfind(r, 0) == 0;
+    if (!drop) environment.emplace_back(entry);
+  }
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   for (auto& e : environment) envp.push_back(e.data());

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../session/GameFixture.h"
+#include "../support/GameFixture.h"
 #include "platform/components/AnimationPlayer.h"
 #include "tools/BeeSpray.h"
 

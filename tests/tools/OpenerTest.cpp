@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/ToolWorld.h"
-#include "ToolChainProbes.h"
+#include "../support/ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
 #include "tools/DragOpener.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../support/ToolWorld.h"
-#include "ToolChainProbes.h"
+#include "../support/ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
 #include "tools/DragPicker.h"

@@ -1,4 +1,4 @@
-#include "ToolChainProbes.h"
+#include "../support/ToolChainProbes.h"
 
 #include "platform/core/Registry.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../support/ToolWorld.h"
-#include "ToolChainProbes.h"
+#include "../support/ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/Button.h"
 #include "platform/components/MeshRenderer.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../support/ToolWorld.h"
-#include "ToolChainProbes.h"
+#include "../support/ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "effects/ScaleUpDown.h"
 #include "platform/components/MeshRenderer.h"

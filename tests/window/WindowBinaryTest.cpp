@@ -6,9 +6,7 @@
 
 #include <utility>
 
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "../support/RunGame.h"
 #include "VirtualDisplay.h"
 #include "WindowTestSupport.h"
 
@@ -36,16 +35,21 @@ std::string readText(const fs::path& file) {
   return s.str();
 }
 
+// The game binary run as a person would start it from a shell: `environment` as "NAME=value"
+// words ("env -u NAME" takes NAME out), `arguments` as shell words.
 Result runGame(const std::string& environment, const std::string& arguments) {
-  const std::string command = environment + " '" SW_GAME_BINARY "' " + arguments + " 2>&1";
-  Result r;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) r.output += buf.data();
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  sw::testing::TempDir scratch("sw_window_run");
+  std::vector<std::string> env;
+  const auto words = sw::testing::shellWords(environment);
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "env") continue;
+    if (words[i] == "-u" && i + 1 < words.size()) env.push_back("-" + words[++i]);
+    else env.push_back(words[i]);
+  }
+  std::vector<std::string> args{SW_GAME_BINARY};
+  for (auto& w : sw::testing::shellWords(arguments)) args.push_back(std::move(w));
+  const sw::testing::ProgramRun run = sw::testing::runProgram(args, env, scratch.path());
+  return {run.code, run.out + run.err};
 }
 
 TEST(WindowBinary, WritesAScreenshotOfTheSceneItBootsInto) {

@@ -4,11 +4,9 @@
 // must read back exactly as they were written. The command line's --record is checked too.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdio>
 
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/Files.h"
+#include "../support/RunGame.h"
 #include "../support/TempDir.h"
 #include "VirtualDisplay.h"
 #include "WindowTestSupport.h"
@@ -308,18 +307,22 @@ struct GameRun {
   std::string output;  // standard output and error
 };
 
+// The game binary run as a person would start it from a shell: `environment` as "NAME=value"
+// words ("env -u NAME" takes NAME out), `arguments` as shell words.
 GameRun runGame(const std::string& environment, const std::string& arguments) {
+  sw::testing::TempDir scratch("sw_window_run");
   const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
-  const std::string command = environment + " SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() +
-                              "' '" SW_GAME_BINARY "' " + arguments + " 2>&1";
-  GameRun r;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) r.output += buf.data();
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  std::vector<std::string> env{"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+  const auto words = sw::testing::shellWords(environment);
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "env") continue;
+    if (words[i] == "-u" && i + 1 < words.size()) env.push_back("-" + words[++i]);
+    else env.push_back(words[i]);
+  }
+  std::vector<std::string> args{SW_GAME_BINARY};
+  for (auto& w : sw::testing::shellWords(arguments)) args.push_back(std::move(w));
+  const sw::testing::ProgramRun run = sw::testing::runProgram(args, env, scratch.path());
+  return {run.code, run.out + run.err};
 }
 
 // The command line's --record: the window writes the file, the headless mode plays it.

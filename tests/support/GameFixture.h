@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../support/EngineWorld.h"
-#include "../support/TempDir.h"
+#include "EngineWorld.h"
+#include "TempDir.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Keyboard.h"
 #include "platform/services/AnalyticsLog.h"
