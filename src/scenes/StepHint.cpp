@@ -1,5 +1,7 @@
 #include "scenes/StepHint.h"
 
+#include <algorithm>
+
 #include "platform/components/BoxCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -36,6 +38,10 @@ void StepHint::update() {
   const float dx = at.x - restAt.x, dy = at.y - restAt.y;
   const bool resting = restRadius <= 0 || dx * dx + dy * dy <= restRadius * restRadius;
   const bool due = ready(*zone) && toolReady && resting;
+  // A step that has just become due shows its hint as soon as its tool has had a moment to
+  // come to rest; a touch hides it, and it comes back after idleSeconds without one.
+  if (due && !wasDue_) quiet_ = std::max(0.0f, idleSeconds - kSettleSeconds);
+  wasDue_ = due;
   if (!due || engine().input().isDown()) quiet_ = 0;
   else quiet_ += deltaTime();
   const bool show = due && quiet_ >= idleSeconds;

@@ -25,6 +25,8 @@ class Binder;
 
 class StepHint : public Component {
  public:
+  /// A new step's hint waits this long, for a tool still gliding home.
+  static constexpr float kSettleSeconds = 0.8f;
   ObjectRef Hint;  // shown while the step is due
   ObjectRef Zone;  // the step's target
   ObjectRef Tool;  // optional: the tool that must be ready as well
@@ -44,6 +46,7 @@ class StepHint : public Component {
 
  private:
   float quiet_ = 0;  // seconds the step has been due with no finger down
+  bool wasDue_ = false;  // the step was due at the last update
 };
 
 }  // namespace sw

@@ -71,15 +71,15 @@ TEST_F(FootCleaningSceneTest, BackButtonAsksFirstAndOnlyYesLeavesForTheSurgeries
   }
 }
 
-// The hand comes to the waiting bottle only after a quiet spell and goes with a touch; once
+// The hand comes to the waiting bottle once it rests and goes with a touch; once
 // the tweezers are in, an arrow marks the pebble that is due (one at a time) and, while a
 // pebble is held, the tray.
 TEST_F(FootCleaningSceneTest, HintsFollowTheToolAndTheSpotThatAreDue) {
   load(kScene);
+  seconds(0.5);
+  EXPECT_FALSE(shown("Hints/BottleHint")) << "the bottle is still coming to rest";
   seconds(1);
-  EXPECT_FALSE(shown("Hints/BottleHint")) << "too early: the child has had no time to try";
-  seconds(2.5);
-  ASSERT_TRUE(shown("Hints/BottleHint"));
+  ASSERT_TRUE(shown("Hints/BottleHint")) << "the first step's hand comes at once";
 
   const Vec3 bottle = centreOf("SprayBottle");
   finger->down(bottle);

@@ -103,13 +103,15 @@ TEST_F(StepHintTest, FollowsTheStepAsItOpensAndCloses) {
 
 // The hand for a child who is stuck: it comes after the quiet time, a touch sends it away and
 // the wait starts over; a step that stops being due restarts the wait as well.
-TEST_F(StepHintTest, WithIdleSecondsWaitsForAQuietSpellAndATouchRestartsIt) {
+// A new step shows its hint almost at once (once its tool has had a moment to come to rest);
+// a touch sends it away, and it comes back after a quiet spell of idleSeconds.
+TEST_F(StepHintTest, ANewStepShowsItsHintAtOnceAndATouchWaitsForAQuietSpell) {
   GameObject& zone = thing("Syringe", true, true, 1);
   hintFor(&zone, nullptr).idleSeconds = 2;
-  seconds(1.9);
-  EXPECT_FALSE(hint->activeSelf()) << "still waiting";
+  seconds(StepHint::kSettleSeconds - 0.1);
+  EXPECT_FALSE(hint->activeSelf()) << "its tool may still be gliding home";
   seconds(0.2);
-  EXPECT_TRUE(hint->activeSelf());
+  EXPECT_TRUE(hint->activeSelf()) << "shown at the step's start";
 
   engine.input().pointerDown({10, 10});
   engine.step();
@@ -125,8 +127,8 @@ TEST_F(StepHintTest, WithIdleSecondsWaitsForAQuietSpellAndATouchRestartsIt) {
   zone.setActive(false);
   engine.step();
   zone.setActive(true);
-  seconds(1);
-  EXPECT_FALSE(hint->activeSelf()) << "a step that comes again waits again";
+  seconds(StepHint::kSettleSeconds + 0.1);
+  EXPECT_TRUE(hint->activeSelf()) << "a step that comes again is a new step";
 }
 
 // A tool still at work away from home (a screwdriver tightening a screw) is ready, but a hand
