@@ -90,4 +90,27 @@ inline ProgramRun runProgram(std::vector<std::string> args, const std::vector<st
   return r;
 }
 
+/// Standard output and error of a run of `program` started as from a shell: `environment`
+/// as "NAME=value" words ("env -u NAME" takes NAME out), `arguments` as shell words, `extra`
+/// ("NAME=value") added first. `scratch` holds its output files.
+struct LineRun {
+  int code = -1;
+  std::string output;  // standard output, then standard error
+};
+inline LineRun runCommandLine(const std::string& program, const std::string& environment,
+                              const std::string& arguments, const std::filesystem::path& scratch,
+                              std::vector<std::string> extra = {}) {
+  std::vector<std::string> env = std::move(extra);
+  const auto words = shellWords(environment);
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "env") continue;
+    if (words[i] == "-u" && i + 1 < words.size()) env.push_back("-" + words[++i]);
+    else env.push_back(words[i]);
+  }
+  std::vector<std::string> args{program};
+  for (auto& w : shellWords(arguments)) args.push_back(std::move(w));
+  const ProgramRun run = runProgram(args, env, scratch);
+  return {run.code, run.out + run.err};
+}
+
 }  // namespace sw::testing

@@ -35,21 +35,11 @@ std::string readText(const fs::path& file) {
   return s.str();
 }
 
-// The game binary run as a person would start it from a shell: `environment` as "NAME=value"
-// words ("env -u NAME" takes NAME out), `arguments` as shell words.
+// The game binary run as a person would start it from a shell.
 Result runGame(const std::string& environment, const std::string& arguments) {
   sw::testing::TempDir scratch("sw_window_run");
-  std::vector<std::string> env;
-  const auto words = sw::testing::shellWords(environment);
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "env") continue;
-    if (words[i] == "-u" && i + 1 < words.size()) env.push_back("-" + words[++i]);
-    else env.push_back(words[i]);
-  }
-  std::vector<std::string> args{SW_GAME_BINARY};
-  for (auto& w : sw::testing::shellWords(arguments)) args.push_back(std::move(w));
-  const sw::testing::ProgramRun run = sw::testing::runProgram(args, env, scratch.path());
-  return {run.code, run.out + run.err};
+  const auto r = sw::testing::runCommandLine(SW_GAME_BINARY, environment, arguments, scratch.path());
+  return {r.code, r.output};
 }
 
 TEST(WindowBinary, WritesAScreenshotOfTheSceneItBootsInto) {

@@ -307,22 +307,14 @@ struct GameRun {
   std::string output;  // standard output and error
 };
 
-// The game binary run as a person would start it from a shell: `environment` as "NAME=value"
-// words ("env -u NAME" takes NAME out), `arguments` as shell words.
+// The game binary run as a person would start it from a shell, with no sound device and the
+// leak checker's list of system libraries.
 GameRun runGame(const std::string& environment, const std::string& arguments) {
   sw::testing::TempDir scratch("sw_window_run");
   const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
-  std::vector<std::string> env{"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions.string()};
-  const auto words = sw::testing::shellWords(environment);
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "env") continue;
-    if (words[i] == "-u" && i + 1 < words.size()) env.push_back("-" + words[++i]);
-    else env.push_back(words[i]);
-  }
-  std::vector<std::string> args{SW_GAME_BINARY};
-  for (auto& w : sw::testing::shellWords(arguments)) args.push_back(std::move(w));
-  const sw::testing::ProgramRun run = sw::testing::runProgram(args, env, scratch.path());
-  return {run.code, run.out + run.err};
+  const auto r = sw::testing::runCommandLine(SW_GAME_BINARY, environment, arguments, scratch.path(),
+                                             {"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions.string()});
+  return {r.code, r.output};
 }
 
 // The command line's --record: the window writes the file, the headless mode plays it.

@@ -439,6 +439,20 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Overlapping areas become the one around them, until none overlap.
+void mergeOverlapping(std::vector<SDL_Rect>& areas) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < areas.size() && !merged; ++i)
+      for (size_t j = i + 1; j < areas.size() && !merged; ++j)
+        if (intersects(areas[i], areas[j])) {
+          areas[i] = unite(areas[i], areas[j]);
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+  }
+}
+
 }  // namespace
 
 bool SceneRenderer::Command::sameLook(const Command& o) const {
@@ -543,16 +557,7 @@ bool SceneRenderer::findDamage() {
   const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
   // A few separate areas are drawn one by one; more than that, as the one around them all.
   constexpr size_t kMostAreas = 8;
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < damage_.size() && !merged; ++i)
-      for (size_t j = i + 1; j < damage_.size() && !merged; ++j)
-        if (intersects(damage_[i], damage_[j])) {
-          damage_[i] = unite(damage_[i], damage_[j]);
-          damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
-        }
-  }
+  mergeOverlapping(damage_);
   if (damage_.size() > kMostAreas) {
     SDL_Rect all = damage_[0];
     for (const SDL_Rect& r : damage_) all = unite(all, r);
@@ -588,16 +593,7 @@ bool SceneRenderer::findDamage() {
       }
     }
     // Grown areas may now overlap: one area each, so that nothing is drawn twice over itself.
-    for (bool merged = grown; merged;) {
-      merged = false;
-      for (size_t i = 0; i < damage_.size() && !merged; ++i)
-        for (size_t j = i + 1; j < damage_.size() && !merged; ++j)
-          if (intersects(damage_[i], damage_[j])) {
-            damage_[i] = unite(damage_[i], damage_[j]);
-            damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
-            merged = true;
-          }
-    }
+    if (grown) mergeOverlapping(damage_);
   }
   pixels = 0;
   for (const SDL_Rect& r : damage_) pixels += int64_t{r.w} * r.h;
