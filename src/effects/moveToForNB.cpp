@@ -1,12 +1,20 @@
 #include "effects/moveToForNB.h"
 
+#include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenManager.h"
 
 namespace sw {
 
 void moveToForNB::slideIn() {
-  const float x = toCorner ? (BackBtn_Flag ? -kCornerX : kCornerX) : (BackBtn_Flag ? -2.39f : 2.58f);
+  float x = toCorner ? (BackBtn_Flag ? -kCornerX : kCornerX) : (BackBtn_Flag ? -2.39f : 2.58f);
+  // The corner is the screen's: on a screen wider than the stage it lies further out.
+  if (toCorner) {
+    if (const Camera* cam = Camera::main(engine())) {
+      const Camera::Edges stage = cam->stageEdges(), screen = cam->screenEdges(true);
+      x += BackBtn_Flag ? screen.left - stage.left : screen.right - stage.right;
+    }
+  }
   TweenRequest r;
   r.kind = TweenKind::MoveTo;
   r.value = {x, gameObject().position().y, 0};

@@ -11,8 +11,9 @@ class Binder;
 class moveToForNB : public Component {
  public:
   bool BackBtn_Flag = false;  // the back button rests on the left, the next button on the right
-  // Rest in the bottom corner of that side (x = -6.9 or 6.9), where the scenes' own back and
-  // next buttons sit, rather than towards the middle.
+  // Rest in the bottom corner of that side (x = -6.9 or 6.9 on the stage, moved out with the
+  // screen's edge), where the scenes' own back and next buttons sit, rather than towards the
+  // middle.
   bool toCorner = false;
 
   static constexpr float kCornerX = 6.9f;

@@ -69,7 +69,7 @@ void buildPile(Engine& engine, int n, uint32_t seed) {
   engine.services().screenHeight = 600;
   GameObject& camObj = engine.createObject("Camera");
   camObj.setPosition({0, 0, -10});
-  engine.addComponent<Camera>(camObj);
+  engine.addComponent<Camera>(camObj).orthographicSize = 3.75f;  // a 4:3 screen shows 5 units up
   std::vector<GameObject*> made;
   for (int i = 0; i < n; ++i) {
     GameObject* parent = made.empty() || pick(3) == 0 ? nullptr : made[pick(static_cast<int>(made.size()))];

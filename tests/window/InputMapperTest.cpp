@@ -27,8 +27,8 @@ class InputMapperTest : public ::testing::Test {
   void SetUp() override {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     engine.services().keyboard = &keyboard;
-    // A 400 x 300 window: the game area is 400 x 225 with bars of 37 and 38 pixels.
-    mapper.setGeometry(fitViewport(400, 300), 400, 300, 400, 300);
+    // A 400 x 340 window, squarer than 4:3: the game area is 400 x 300 with bars of 20 pixels.
+    mapper.setGeometry(fitViewport(400, 340), 400, 340, 400, 340);
   }
 
   // Pushes events through SDL's queue, hands what comes out to the mapper, runs a step.
@@ -95,11 +95,11 @@ TEST_F(InputMapperTest, MouseIsThePointerWithYFlippedAndClamped) {
     int wx, wy;
     float gx, gy;
   } cases[] = {
-      {200, 150, 200, 112},  // centre: window y 150 is 262 - 150 = 112 above the area's bottom
-      {0, 262, 0, 0},        // bottom left corner of the area
-      {399, 37, 399, 225},   // top right
-      {50, 5, 50, 225},      // in the top bar: clamped to the top edge
-      {50, 295, 50, 0},      // in the bottom bar: clamped to the bottom edge
+      {200, 150, 200, 170},  // centre: window y 150 is 320 - 150 = 170 above the area's bottom
+      {0, 320, 0, 0},        // bottom left corner of the area
+      {399, 20, 399, 300},   // top right
+      {50, 5, 50, 300},      // in the top bar: clamped to the top edge
+      {50, 335, 50, 0},      // in the bottom bar: clamped to the bottom edge
   };
   for (const Case& c : cases) {
     feed({mouse(SDL_MOUSEBUTTONDOWN, c.wx, c.wy)});
@@ -109,7 +109,7 @@ TEST_F(InputMapperTest, MouseIsThePointerWithYFlippedAndClamped) {
   }
   feed({mouse(SDL_MOUSEBUTTONDOWN, 100, 100), mouse(SDL_MOUSEMOTION, 300, 200)});
   feed({});
-  expectPointer(true, 300, 62, "drag keeps moving the pointer");
+  expectPointer(true, 300, 120, "drag keeps moving the pointer");
   feed({mouse(SDL_MOUSEBUTTONUP, 300, 200)});
 }
 
@@ -127,19 +127,19 @@ TEST_F(InputMapperTest, OnlyTheLeftButtonAndRealMouseEventsCount) {
 }
 
 TEST_F(InputMapperTest, TheFirstFingerIsThePointerAndOthersAreIgnored) {
-  feed({finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f)});  // window (100, 150)
-  expectPointer(true, 100, 112, "first finger down");
+  feed({finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f)});  // window (100, 170)
+  expectPointer(true, 100, 150, "first finger down");
   EXPECT_EQ(feed({finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f)}), 0);
-  expectPointer(true, 100, 112, "a second finger changes nothing");
-  feed({finger(SDL_FINGERMOTION, 7, 0.75f, 0.25f)});  // window (300, 75)
-  expectPointer(true, 300, 187, "first finger moves");
+  expectPointer(true, 100, 150, "a second finger changes nothing");
+  feed({finger(SDL_FINGERMOTION, 7, 0.75f, 0.25f)});  // window (300, 85)
+  expectPointer(true, 300, 235, "first finger moves");
   EXPECT_EQ(feed({finger(SDL_FINGERUP, 8, 0.8f, 0.8f)}), 0);
   EXPECT_TRUE(engine.input().isDown()) << "lifting the second finger does not release";
   EXPECT_EQ(feed({mouse(SDL_MOUSEBUTTONDOWN, 10, 10)}), 0) << "the mouse waits while a finger is down";
   feed({finger(SDL_FINGERUP, 7, 0.75f, 0.25f)});
   EXPECT_FALSE(engine.input().isDown());
   feed({finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f)});
-  expectPointer(true, 200, 112, "a new first finger after the release");
+  expectPointer(true, 200, 150, "a new first finger after the release");
 }
 
 TEST_F(InputMapperTest, HighDensityWindowsScalePointsToPixels) {
@@ -159,15 +159,15 @@ TEST_F(InputMapperTest, APressPicksTheColliderUnderIt) {
   GameObject& button = engine.createObject("Button");
   button.setLocalPosition({2, 1, 0});
   engine.addComponent<BoxCollider>(button);
-  mapper.setGeometry(fitViewport(400, 300), 400, 300, 400, 300);
   engine.services().screenWidth = 400;
-  engine.services().screenHeight = 225;
-  // 22.5 pixels per unit: world (2, 1) is at game (245, 135), window (245, 262 - 135).
-  feed({mouse(SDL_MOUSEBUTTONDOWN, 245, 127)});
+  engine.services().screenHeight = 300;
+  // A 4:3 area shows the 16:9 stage's whole width, 13.3 units high: 22.5 pixels per unit,
+  // so world (2, 1) is at game (245, 172.5), window (245, 320 - 172.5).
+  feed({mouse(SDL_MOUSEBUTTONDOWN, 245, 147)});
   EXPECT_EQ(engine.input().pressedObject().get(), &button);
-  feed({mouse(SDL_MOUSEBUTTONUP, 245, 127)});
+  feed({mouse(SDL_MOUSEBUTTONUP, 245, 147)});
   // The same height measured from the window's top instead: misses.
-  feed({mouse(SDL_MOUSEBUTTONDOWN, 245, 135 + 37)});
+  feed({mouse(SDL_MOUSEBUTTONDOWN, 245, 172 + 20)});
   EXPECT_EQ(engine.input().pressedObject().get(), nullptr);
 }
 

@@ -1,5 +1,6 @@
-// The game area keeps its aspect inside any window, and window points map to game screen
-// points with the origin at the bottom left of that area.
+// The game area fills a landscape window from 4:3 to 21:9 and keeps the nearest of those
+// shapes past them, a landscape scene stays 16:9 in a tall window, and window points map to
+// game screen points with the origin at the bottom left of that area.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -34,30 +35,35 @@ TEST_P(FitViewportTest, KeepsTheAspectAndCentres) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, FitViewportTest,
-    ::testing::Values(FitCase{1600, 900, {0, 0, 1600, 900, false}},     // exact
-                      FitCase{1600, 1200, {0, 150, 1600, 900, false}},  // too tall: letterbox
-                      FitCase{2000, 900, {200, 0, 1600, 900, false}},   // too wide: pillarbox
+    ::testing::Values(FitCase{1600, 900, {0, 0, 1600, 900, false}},     // 16:9
+                      FitCase{1600, 1200, {0, 0, 1600, 1200, false}},   // 4:3 tablet: filled
+                      FitCase{1024, 768, {0, 0, 1024, 768, false}},     // 4:3
+                      FitCase{2340, 1080, {0, 0, 2340, 1080, false}},   // 19.5:9 phone: filled
+                      FitCase{2100, 900, {0, 0, 2100, 900, false}},     // 21:9: filled
+                      FitCase{2560, 1080, {20, 0, 2520, 1080, false}},  // past 21:9: pillarbox
+                      FitCase{1280, 1024, {0, 32, 1280, 960, false}},   // 5:4, past 4:3: letterbox
                       FitCase{900, 1600, {0, 0, 900, 1600, true}},      // portrait exact
                       FitCase{900, 1000, {168, 0, 563, 1000, true}},    // portrait, pillarbox
                       FitCase{900, 2000, {0, 200, 900, 1600, true}},    // portrait, letterbox
-                      FitCase{500, 500, {0, 109, 500, 281, false}},     // square counts as landscape
+                      FitCase{500, 500, {0, 62, 500, 375, false}},      // square counts as landscape
                       FitCase{0, 0, {0, 0, 1, 1, false}},               // minimised
                       // a landscape-only scene in tall windows: 16:9, letterboxed
                       FitCase{900, 1600, {0, 547, 900, 506, false}, false},
                       FitCase{1600, 900, {0, 0, 1600, 900, false}, false},
+                      FitCase{2340, 1080, {0, 0, 2340, 1080, false}, false},
                       FitCase{450, 800, {0, 273, 450, 253, false}, false}));
 
 TEST(ViewportMapping, FlipsYAndClampsToTheGameArea) {
-  const GameViewport vp = fitViewport(1600, 1200);  // area at y 150..1050
+  const GameViewport vp = fitViewport(1600, 1500);  // 4:3 area at y 150..1350
   struct Case {
     float wx, wy, gx, gy;
   } cases[] = {
-      {0, 1050, 0, 0},       // bottom left corner of the area
-      {1600, 150, 1600, 900},  // top right
-      {800, 600, 800, 450},   // centre
-      {100, 1000, 100, 50},   // near the bottom: small y
-      {100, 20, 100, 900},    // in the top bar: clamped to the top edge
-      {-50, 1190, 0, 0},      // beyond the window, bottom left
+      {0, 1350, 0, 0},          // bottom left corner of the area
+      {1600, 150, 1600, 1200},  // top right
+      {800, 750, 800, 600},     // centre
+      {100, 1300, 100, 50},     // near the bottom: small y
+      {100, 20, 100, 1200},     // in the top bar: clamped to the top edge
+      {-50, 1490, 0, 0},        // beyond the window, bottom left
   };
   for (const Case& c : cases) {
     const Vec2 g = toGameScreen(vp, c.wx, c.wy);
@@ -66,7 +72,7 @@ TEST(ViewportMapping, FlipsYAndClampsToTheGameArea) {
   }
   const Vec2 back = toWindow(vp, 100, 50);
   EXPECT_FLOAT_EQ(back.x, 100);
-  EXPECT_FLOAT_EQ(back.y, 1000);
+  EXPECT_FLOAT_EQ(back.y, 1300);
 }
 
 TEST(ViewportMapping, PublishesTheGameScreenToServices) {

@@ -158,7 +158,7 @@ TEST_P(ScreenshotTest, FixtureSceneShowsAtKnownPlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenshotTest,
-                         ::testing::Values(Orientation{"landscape", 640, 480}, Orientation{"portrait", 480, 640}),
+                         ::testing::Values(Orientation{"landscape", 640, 540}, Orientation{"portrait", 480, 640}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenshotTest, TheScreenshotIsTakenAfterTheStepAtThatTime) {

@@ -104,9 +104,15 @@ class Image {
 /// Window pixel of a world point seen by a camera at (camX, camY) with this half height.
 struct Projector {
   sdl::GameViewport vp;
-  float halfHeight = 5;
+  float stageHalfHeight = 5;  // the camera's orthographic size
   float camX = 0, camY = 0;
-  float pixelsPerUnit() const { return static_cast<float>(vp.h) / (2 * halfHeight); }
+  /// Half the height shown: a landscape area narrower than 16:9 shows more height, so that
+  /// the 16:9 stage fits across.
+  float halfHeight() const {
+    const bool narrow = !vp.portrait && vp.w >= vp.h && vp.w * 9 < vp.h * 16;
+    return narrow ? stageHalfHeight * static_cast<float>(vp.h * 16) / static_cast<float>(vp.w * 9) : stageHalfHeight;
+  }
+  float pixelsPerUnit() const { return static_cast<float>(vp.h) / (2 * halfHeight()); }
   int x(float wx) const { return static_cast<int>(std::floor(vp.x + vp.w / 2.0f + (wx - camX) * pixelsPerUnit())); }
   int y(float wy) const { return static_cast<int>(std::floor(vp.y + vp.h / 2.0f - (wy - camY) * pixelsPerUnit())); }
 };

@@ -1,5 +1,7 @@
 #include "platform/components/Camera.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
@@ -16,6 +18,48 @@ Camera* Camera::main(Engine& engine) {
     if (!found || engine.walksBefore(cam->gameObject(), found->gameObject())) found = cam;
   }
   return found;
+}
+
+float Camera::taller() const {
+  const Services& sv = engine().services();
+  if (sv.portrait || sv.screenWidth <= 0 || sv.screenHeight <= 0) return 1;
+  // In whole numbers, so that a 16:9 screen gives exactly 1 and the stage's own numbers.
+  const long long w = sv.screenWidth, h = sv.screenHeight;
+  if (w * 9 >= h * 16 || w < h) return 1;
+  return static_cast<float>(h * 16) / static_cast<float>(w * 9);
+}
+
+float Camera::halfWidth() const {
+  const Services& sv = engine().services();
+  const float w = static_cast<float>(std::max(sv.screenWidth, 1)), h = static_cast<float>(std::max(sv.screenHeight, 1));
+  return halfHeight() * w / h;
+}
+
+float Camera::stageHalfWidth() const {
+  return engine().services().portrait ? orthographicSize * 9 / 16 : orthographicSize * 16 / 9;
+}
+
+Camera::Edges Camera::stageEdges() const {
+  const Vec3 c = gameObject().position();
+  const float hw = stageHalfWidth(), hh = stageHalfHeight();
+  return {c.x - hw, c.x + hw, c.y - hh, c.y + hh};
+}
+
+Camera::Edges Camera::screenEdges(bool safe) const {
+  const Services& sv = engine().services();
+  const Vec3 c = gameObject().position();
+  const float hh = stageHalfHeight() * taller();
+  const float hw = hh * static_cast<float>(std::max(sv.screenWidth, 1)) / static_cast<float>(std::max(sv.screenHeight, 1));
+  Edges e{c.x - hw, c.x + hw, c.y - hh, c.y + hh};
+  if (safe) {
+    const Services::Insets& in = sv.safeArea;
+    const float unit = 2 * hh / static_cast<float>(std::max(sv.screenHeight, 1));  // world units a pixel
+    e.left += static_cast<float>(std::max(in.left, 0)) * unit;
+    e.right -= static_cast<float>(std::max(in.right, 0)) * unit;
+    e.bottom += static_cast<float>(std::max(in.bottom, 0)) * unit;
+    e.top -= static_cast<float>(std::max(in.top, 0)) * unit;
+  }
+  return e;
 }
 
 Vec3 Camera::screenToWorld(Vec3 s) const {

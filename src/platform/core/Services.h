@@ -39,6 +39,12 @@ struct Services {
   bool portrait = false;  // screen orientation
   int screenWidth = 1600;  // pixels of the drawable area
   int screenHeight = 900;
+  /// How far in from each edge of the drawable area a phone's notch, rounded corners or
+  /// home bar reach (pixels); buttons anchored to an edge stay inside.
+  struct Insets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+  } safeArea;
 
   StateStore state;
 };

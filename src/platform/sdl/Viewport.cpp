@@ -12,8 +12,16 @@ GameViewport fitViewport(int outW, int outH, bool portraitLayout) {
   outW = std::max(outW, 1);
   outH = std::max(outH, 1);
   vp.portrait = portraitLayout && outH > outW;
-  const double aspect = vp.portrait ? 9.0 / 16.0 : 16.0 / 9.0;  // width over height
-  if (static_cast<double>(outW) / outH > aspect) {
+  const double shape = static_cast<double>(outW) / outH;  // width over height
+  double aspect;
+  if (vp.portrait) {
+    aspect = 9.0 / 16.0;
+  } else if (outH > outW) {
+    aspect = 16.0 / 9.0;  // a landscape scene on a tall screen: the stage whole, letterboxed
+  } else {
+    aspect = std::clamp(shape, kNarrowest, kWidest);
+  }
+  if (shape >= aspect) {
     vp.h = outH;
     vp.w = std::clamp(static_cast<int>(std::lround(outH * aspect)), 1, outW);
   } else {

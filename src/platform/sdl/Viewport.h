@@ -1,9 +1,10 @@
 #pragma once
-// Where the game is drawn inside the window. The game area keeps its aspect: 16:9 when the
-// window is wider than tall, 9:16 when taller (portrait) and the scene has a portrait layout;
-// a landscape scene in a tall window stays 16:9, letterboxed, so that all of it shows. The
-// rest is letterbox or pillarbox bars. Window pixels have the origin at the top left; the game's screen pixels at the bottom
-// left of the game area.
+// Where the game is drawn inside the window. A landscape window is filled whole when its shape
+// is between 4:3 (tablets) and 21:9 (the longest phones); the camera shows the scene's 16:9
+// stage in the middle and more of the room around it. Past those shapes the rest is bars. A
+// tall window shows a landscape scene as a 16:9 strip, letterboxed, so that all of it shows,
+// and a scene laid out for portrait as 9:16. Window pixels have the origin at the top left;
+// the game's screen pixels at the bottom left of the game area.
 #include "platform/core/Math.h"
 
 namespace sw {
@@ -18,8 +19,14 @@ struct GameViewport {
   bool portrait = false;
 };
 
-/// The largest 16:9 (or 9:16 when `outH > outW` and `portraitLayout`) area centred in an
-/// output of this size. A zero-sized output (a minimised window) gives a 1 x 1 area.
+/// The narrowest and widest landscape shapes filled whole (width over height).
+inline constexpr double kNarrowest = 4.0 / 3.0;
+inline constexpr double kWidest = 21.0 / 9.0;
+
+/// The game area in an output of this size, centred: the output itself for a landscape
+/// output between kNarrowest and kWidest, else the largest area of the nearest of those
+/// shapes; in a tall output 16:9, or 9:16 when `portraitLayout`. A zero-sized output (a
+/// minimised window) gives a 1 x 1 area.
 GameViewport fitViewport(int outW, int outH, bool portraitLayout = true);
 
 /// A window point (output pixels, origin top left) as a game screen point (origin bottom
