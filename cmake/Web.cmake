@@ -63,7 +63,7 @@ add_executable(sunnyward-web src/app/main.cpp ${SW_PAGE_ONLY} $<TARGET_OBJECTS:s
 target_include_directories(sunnyward-web PRIVATE src)
 target_link_libraries(sunnyward-web PRIVATE ${SW_WEB_LIBS})
 target_link_options(sunnyward-web PRIVATE ${SW_WEB_LINK} -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=['_main','_sunnyward_page_query','_sunnyward_keyboard_text','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_sunnyward_page_query','_sunnyward_keyboard_text','_sunnyward_safe_area','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
   "SHELL:--preload-file ${SW_WEB_STAGE}/share@/share")
 set_target_properties(sunnyward-web PROPERTIES OUTPUT_NAME sunnyward RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web

@@ -64,10 +64,32 @@
         return JSON.parse(Module.ccall("sunnyward_page_query", "string", ["string"], [question]));
       };
     },
-    postRun: [function () { loading.hidden = true; canvas.focus(); }],
+    postRun: [function () { loading.hidden = true; canvas.focus(); sendSafeArea(); }],
     onAbort: function (what) { problem("Sunny Ward stopped: " + what); },
   };
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+
+  // The phone's notch, rounded corners and home bar, as CSS reports them on a page that
+  // covers the whole screen (viewport-fit=cover), told to the game in canvas pixels so that
+  // its edge buttons stay clear of them. Read again after every resize or turn.
+  const safe = document.createElement("div");
+  safe.style.cssText = "position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;" +
+    "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+  document.body.appendChild(safe);
+  let safeSent = "";
+  function sendSafeArea() {
+    if (!Module.calledRun) return;
+    const cs = getComputedStyle(safe);
+    const k = canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : (window.devicePixelRatio || 1);
+    const px = function (v) { return Math.max(0, Math.round((parseFloat(v) || 0) * k)); };
+    const insets = [px(cs.paddingLeft), px(cs.paddingTop), px(cs.paddingRight), px(cs.paddingBottom)];
+    if (insets.join() === safeSent) return;
+    safeSent = insets.join();
+    Module.ccall("sunnyward_safe_area", null, ["number", "number", "number", "number"], insets);
+  }
+  // The canvas takes its new size in the frame after the resize.
+  window.addEventListener("resize", function () { requestAnimationFrame(sendSafeArea); });
+  page.safeArea = function () { return safeSent; };
 
   // The back button (the browser's, a phone's) is the game's back key: the page keeps one
   // history entry of its own above the one it came in on, and each back press spends it,

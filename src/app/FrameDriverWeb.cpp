@@ -167,6 +167,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sunnyward_keyboard_text(const char* text) {
   if (k && k->isOpen()) k->open(text, k->characterLimit());
 }
 
+/// The page's safe area: how far a notch, rounded corners or a home bar reach in from each
+/// edge of the canvas, in its pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void sunnyward_safe_area(int left, int top, int right, int bottom) {
+  if (!sw::running) return;
+  sw::Services::Insets in;
+  in.left = left;
+  in.top = top;
+  in.right = right;
+  in.bottom = bottom;
+  sw::running->loop->setSafeArea(in);
+}
+
 /// The page's questions to the running game (for its tests and the page itself): "scene",
 /// "locate TARGET" (a collider's centre and half sizes), "world X Y", "stored KEY", "text TARGET", "downloads" (the http trace lines so far); answers
 /// JSON, points in page pixels.

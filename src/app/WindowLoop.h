@@ -50,6 +50,8 @@ class FrameLoop {
   int code() const { return code_; }
   Engine& engine() { return engine_; }
   const WindowBackend& window() const { return *window_; }
+  /// The safe area the page reports (output pixels from each edge); laid out at the next frame.
+  void setSafeArea(const Services::Insets& outputPixels) { window_->setSafeArea(outputPixels); }
 
  private:
   bool begin();

@@ -83,5 +83,25 @@ TEST(ViewportMapping, PublishesTheGameScreenToServices) {
   EXPECT_TRUE(s.portrait);
 }
 
+TEST(ViewportMapping, TheSafeAreaCountsOnlyWhereItReachesIntoTheGameArea) {
+  struct Case {
+    const char* what;
+    int outW, outH;
+    Services::Insets output, expected;
+  } cases[] = {
+      {"a filled phone screen: all of it", 2340, 1080, {132, 0, 132, 63}, {132, 0, 132, 63}},
+      {"pillars wider than the notch: none", 2800, 1080, {132, 0, 132, 0}, {0, 0, 0, 0}},
+      {"pillars narrower than the notch: the rest", 2600, 1080, {132, 0, 0, 0}, {92, 0, 0, 0}},
+      {"no safe area", 1600, 900, {}, {}},
+      {"more than half the area asked: capped", 400, 300, {500, 0, 0, 0}, {200, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Services s;
+    const GameViewport vp = fitViewport(c.outW, c.outH);
+    publishSafeArea(vp, c.outW, c.outH, c.output, s);
+    EXPECT_EQ(s.safeArea, c.expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace sw::sdl

@@ -50,13 +50,19 @@ void ScreenAnchor::apply() {
   switch (side(horizontal, "left", "right")) {
     case Side::low: p.x += screen.left - stage.left; break;
     case Side::high: p.x += screen.right - stage.right; break;
-    case Side::stretch: s.x *= (screen.right - screen.left) / (stage.right - stage.left); break;
+    case Side::stretch:
+      s.x *= (screen.right - screen.left) / (stage.right - stage.left);
+      p.x += (screen.left + screen.right - stage.left - stage.right) / 2;  // a one-sided notch
+      break;
     default: break;
   }
   switch (side(vertical, "bottom", "top")) {
     case Side::low: p.y += screen.bottom - stage.bottom; break;
     case Side::high: p.y += screen.top - stage.top; break;
-    case Side::stretch: s.y *= (screen.top - screen.bottom) / (stage.top - stage.bottom); break;
+    case Side::stretch:
+      s.y *= (screen.top - screen.bottom) / (stage.top - stage.bottom);
+      p.y += (screen.bottom + screen.top - stage.bottom - stage.top) / 2;
+      break;
     default: break;
   }
   GameObject& o = gameObject();

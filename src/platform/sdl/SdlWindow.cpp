@@ -131,6 +131,9 @@ class SdlWindow final : public WindowBackend {
   void layout() override {
     viewport_ = geometry();
     publish(viewport_, engine_.services());
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    publishSafeArea(viewport_, ow, oh, safeOutput_, engine_.services());
     if (recorder_) recorder_->gameArea(viewport_.w, viewport_.h);
     input_.syncTextInput();
   }
@@ -195,6 +198,7 @@ class SdlWindow final : public WindowBackend {
     windowX = ow > 0 ? out.x * static_cast<float>(ww) / static_cast<float>(ow) : out.x;
     windowY = oh > 0 ? out.y * static_cast<float>(wh) / static_cast<float>(oh) : out.y;
   }
+  void setSafeArea(const Services::Insets& outputPixels) override { safeOutput_ = outputPixels; }
 
  private:
   // A landscape scene in a tall window is letterboxed whole; a picture of a phone turning, in
@@ -241,6 +245,7 @@ class SdlWindow final : public WindowBackend {
   std::unique_ptr<SessionRecorder> recorder_;
   std::filesystem::path recordFile_;
   GameViewport viewport_;
+  Services::Insets safeOutput_;
   bool redraw_ = true;
   uint64_t shownLook_ = 0;
 };

@@ -49,4 +49,13 @@ void publish(const GameViewport& vp, Services& services) {
   services.portrait = vp.portrait;
 }
 
+void publishSafeArea(const GameViewport& vp, int outW, int outH, const Services::Insets& output, Services& services) {
+  const int right = std::max(outW, 1) - (vp.x + vp.w), bottom = std::max(outH, 1) - (vp.y + vp.h);
+  Services::Insets& in = services.safeArea;
+  in.left = std::clamp(output.left - vp.x, 0, vp.w / 2);
+  in.right = std::clamp(output.right - right, 0, vp.w / 2);
+  in.top = std::clamp(output.top - vp.y, 0, vp.h / 2);
+  in.bottom = std::clamp(output.bottom - bottom, 0, vp.h / 2);
+}
+
 }  // namespace sw::sdl

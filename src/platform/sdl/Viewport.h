@@ -7,9 +7,7 @@
 // the game's screen pixels at the bottom left of the game area.
 #include "platform/core/Math.h"
 
-namespace sw {
-struct Services;
-}
+#include "platform/core/Services.h"
 
 namespace sw::sdl {
 
@@ -38,5 +36,10 @@ Vec2 toWindow(const GameViewport& vp, float screenX, float screenY);
 
 /// Tells the game the size and orientation of its screen.
 void publish(const GameViewport& vp, Services& services);
+
+/// Tells the game its safe area: `output` is how far a notch, rounded corners or a home bar
+/// reach in from each edge of the whole output (pixels); what lies in the bars beside the
+/// game area takes nothing from it.
+void publishSafeArea(const GameViewport& vp, int outW, int outH, const Services::Insets& output, Services& services);
 
 }  // namespace sw::sdl

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Services.h"
+
 namespace sw {
 
 class AudioBackend;
@@ -70,6 +72,9 @@ class WindowBackend {
   /// A game screen point (origin bottom left of the game area) in window coordinates: the
   /// units the window's own pointer events come in (CSS pixels in the browser).
   virtual void screenToWindow(float screenX, float screenY, float& windowX, float& windowY) const = 0;
+  /// How far a phone's notch, rounded corners or home bar reach in from each edge of the
+  /// output (pixels), as the browser reports it; the game hears of it at the next layout.
+  virtual void setSafeArea(const Services::Insets& outputPixels) = 0;
 };
 
 }  // namespace sw
