@@ -18,7 +18,8 @@ void moveToForNB::slideIn() {
   TweenRequest r;
   r.kind = TweenKind::MoveTo;
   r.value = {x, gameObject().position().y, 0};
-  r.axes = AxisXY;
+  // In the corner only x moves: the height is the scene's, or an edge anchor's.
+  r.axes = toCorner ? AxisX : AxisXY;
   r.duration = 0.5f;
   r.ease = Ease::Linear;
   engine().tweens().start(gameObject(), r);
