@@ -106,6 +106,15 @@ std::string answer(const std::string& question) {
     return out + "]}";
   }
   if (question == "scene") return "{\"scene\":" + jsonText(engine.scenes().currentName()) + "}";
+  if (question == "area") {
+    // The game area in page pixels: where the game draws, bars aside.
+    const Services& sv = engine.services();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    running->loop->window().screenToWindow(0, static_cast<float>(sv.screenHeight), x0, y0);
+    running->loop->window().screenToWindow(static_cast<float>(sv.screenWidth), 0, x1, y1);
+    return "{\"x\":" + number(x0) + ",\"y\":" + number(y0) + ",\"width\":" + number(x1 - x0) + ",\"height\":" +
+           number(y1 - y0) + "}";
+  }
   if (question.rfind("stored ", 0) == 0) {
     const std::string key = question.substr(7);
     const SettingsStore* store = engine.services().store;
@@ -180,7 +189,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sunnyward_safe_area(int left, int top, int 
 }
 
 /// The page's questions to the running game (for its tests and the page itself): "scene",
-/// "locate TARGET" (a collider's centre and half sizes), "world X Y", "stored KEY", "text TARGET", "downloads" (the http trace lines so far); answers
+/// "area" (the game area), "locate TARGET" (a collider's centre and half sizes), "world X Y", "stored KEY", "text TARGET", "downloads" (the http trace lines so far); answers
 /// JSON, points in page pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sunnyward_page_query(const char* question) {
   static std::string last;

@@ -1,7 +1,8 @@
 // The browser build played in Debian's Chromium by touch alone, through the DevTools protocol:
 // a phone held sideways (844 x 390 at scale 2, touch) goes from the menu through a patient,
-// the doctor's room and a surgery to the closing scene; a phone held upright (390 x 844) shows
-// the game letterboxed and a tap still lands on its button.
+// the doctor's room and a surgery to the closing scene; a phone with a notch fills the screen
+// with its edge buttons clear of the notch; a phone held upright (390 x 844) shows the game
+// letterboxed and a tap still lands on its button.
 //
 //   node browser-test.mjs WEB_FOLDER WALKTHROUGH_FOLDER [NATIVE_BINARY]
 //
@@ -326,6 +327,40 @@ try {
     await again.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
     await after.waitScene("MainMenu", 30);
     if ((await after.query("stored TargetLevel")).value !== 4) throw new Error("the rank's next target was not kept across a reload");
+    if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    await context.close();
+  });
+
+  await check("a phone with a notch, held sideways: the room fills the screen and the edge buttons keep clear of the notch", async () => {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    const cdp = await context.newCDPSession(page);
+    // A notch on the left and the right (either way up) and a home bar below, in CSS pixels.
+    const notch = 44, homeBar = 21;
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 0, left: notch, right: notch, bottom: homeBar } });
+    await page.goto(url);
+    await page.waitForFunction(() => window.sunnyward && window.sunnyward.query, null, { timeout: 30000 });
+    const player = new Player(page, cdp);
+    await player.waitScene("MainMenu", 30);
+    const area = await player.query("area");
+    if (Math.abs(area.x) > 1 || Math.abs(area.width - 844) > 1 || Math.abs(area.height - 390) > 1)
+      throw new Error(`a 19.5:9 phone is not filled: the game area is ${JSON.stringify(area)}`);
+    await player.tap("PlayButton");
+    await player.waitScene("CharacterSelection");
+    await player.frame(3);
+    for (const [name, side] of [["BackButton", "left"], ["NextButton", "right"]]) {
+      const b = await player.where(name);
+      const left = b.x - b.halfWidth, right = b.x + b.halfWidth, bottom = b.y + b.halfHeight;
+      const clear = side === "left" ? left >= notch : right <= 844 - notch;
+      // Near its own edge, not where a 16:9 picture would have put it (75 pixels in).
+      const near = side === "left" ? left < notch + 40 : right > 844 - notch - 40;
+      if (!clear || !near || bottom > 390 - homeBar)
+        throw new Error(`${name} is at x ${left.toFixed(0)}..${right.toFixed(0)}, bottom ${bottom.toFixed(0)}: not beside the ${side} notch`);
+    }
+    await player.tap("NextButton");
+    await player.waitScene("RoomSelection");
     if (errors.length) throw new Error("page errors: " + errors.join("; "));
     await context.close();
   });
