@@ -146,6 +146,24 @@ TEST_F(ScreenAnchorTest, AParkedToolFollowsTheEdgeUntilItIsMoved) {
   EXPECT_NEAR(tool.localPosition().x, 4, 1e-4f) << "let go for good";
 }
 
+TEST_F(ScreenAnchorTest, APlaceOffTheStageIsAsFarOffTheScreen) {
+  struct Case {
+    Screen s;
+    float in, out;
+  } cases[] = {
+      {{"16:9", 1600, 900, {}}, -11, -11},
+      {{"21:9", 2100, 900, {}}, -11, -13.5f},
+      {{"21:9, notch: the real edge counts", 2100, 900, {100, 0, 100, 0}}, 11, 13.5f},
+      {{"21:9, on the stage", 2100, 900, {}}, 3, 3},
+      {{"4:3: no wider", 1200, 900, {}}, -11, -11},
+  };
+  for (const Case& c : cases) {
+    screen(c.s);
+    // The camera sits at x 0.5: places are the scene's own world x.
+    EXPECT_NEAR(Camera::offStageX(engine, c.in + 0.5f), c.out + 0.5f, 1e-4f) << c.s.name;
+  }
+}
+
 TEST_F(ScreenAnchorTest, AnUnknownSideIsOneLogLineAndNothingMoves) {
   std::vector<std::string> lines;
   engine.trace().setSink([&](const std::string& l) { lines.push_back(l); });

@@ -62,6 +62,15 @@ Camera::Edges Camera::screenEdges(bool safe) const {
   return e;
 }
 
+float Camera::offStageX(Engine& engine, float x) {
+  const Camera* cam = main(engine);
+  if (!cam) return x;
+  const Edges stage = cam->stageEdges(), screen = cam->screenEdges(false);
+  if (x < stage.left) return x + (screen.left - stage.left);
+  if (x > stage.right) return x + (screen.right - stage.right);
+  return x;
+}
+
 Vec3 Camera::screenToWorld(Vec3 s) const {
   const Services& sv = engine().services();
   const float w = static_cast<float>(sv.screenWidth), h = static_cast<float>(sv.screenHeight);

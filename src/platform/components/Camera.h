@@ -39,6 +39,9 @@ class Camera : public Component {
   Edges stageEdges() const;
   /// The screen's edges around the camera at zoom 1; with `safe`, those of its safe area.
   Edges screenEdges(bool safe) const;
+  /// A stage x beyond the stage's left or right edge (a place off screen on a 16:9 screen),
+  /// moved out as far beyond the screen's edge; an x on the stage is returned as it is.
+  static float offStageX(Engine& engine, float x);
   Vec3 screenToWorld(Vec3 screen) const;
   Vec3 worldToScreen(Vec3 world) const;
 
