@@ -140,6 +140,27 @@ TEST(WindowBinary, ATallWindowShowsAPhoneTurningBelowALandscapeScene) {
   }
 }
 
+// The script's pictures show the same picture in the same place as the window.
+TEST(WindowBinary, ScriptPicturesOfATallScreenShowThePhoneTurningToo) {
+  const auto& display = sw::testing::VirtualDisplay::instance();
+  if (!display.ready()) GTEST_SKIP() << "no X server for the pictures: " << display.reason();
+  sw::testing::TempDir dir("sw_shots_turn");
+  dir.keepIfFailed();
+  const fs::path script = dir / "menu.txt";
+  std::ofstream(script) << "wait 0.1\nshot menu\n";
+  const int w = 450, h = 800;
+  const Result r = runGame("SDL_AUDIODRIVER=dummy", "--headless --script '" + script.string() + "' --data-dir '" +
+                                                       (dir / "data").string() + "' --shots '" + dir.path().string() +
+                                                       "' --width " + std::to_string(w) + " --height " + std::to_string(h));
+  ASSERT_EQ(r.code, 0) << r.output;
+  const sw::testing::Image img(dir / "menu.png");
+  ASSERT_TRUE(img.ok()) << r.output;
+  const GameViewport vp = fitViewport(w, h, false);
+  const int below = vp.y + vp.h + (h - vp.y - vp.h) / 2;
+  EXPECT_FALSE(sw::testing::near(img.at(w / 2, below), img.at(w / 2, vp.y / 2)))
+      << "the bar below shows the picture, the bar above stays plain";
+}
+
 TEST(WindowBinary, WithoutADisplayItSaysSoInOneLine) {
   const Result r = runGame("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--data-dir /nonexistent-unused");
   EXPECT_EQ(r.code, 2) << r.output;

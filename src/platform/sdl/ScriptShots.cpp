@@ -14,6 +14,7 @@
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/TurnMe.h"
 #include "platform/sdl/Viewport.h"
 
 namespace sw::sdl {
@@ -97,7 +98,9 @@ bool ScriptShots::take(Engine& engine, const std::string& name, std::string& err
     texts_->openFont(root / "fonts");
     artReady_ = true;
   }
-  scene_->draw(engine, fitViewport(options_.width, options_.height, engine.scenes().portraitLayout()));
+  const GameViewport vp = fitViewport(options_.width, options_.height, engine.scenes().portraitLayout());
+  scene_->draw(engine, vp);
+  drawTurnMe(renderer_, *pictures_, vp, options_.width, options_.height);
   if (!saveScreenshot(renderer_, options_.folder / (name + ".png"), error)) return false;
   names_.insert(name);
   return true;

@@ -19,6 +19,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SessionRecorder.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/TurnMe.h"
 
 namespace sw::sdl {
 
@@ -201,22 +202,10 @@ class SdlWindow final : public WindowBackend {
   void setSafeArea(const Services::Insets& outputPixels) override { safeOutput_ = outputPixels; }
 
  private:
-  // A landscape scene in a tall window is letterboxed whole; a picture of a phone turning, in
-  // the bar below it, says how to see it big. It stays off the game area, so no touch of the
-  // game lands on it.
   void drawTurnMe() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    if (viewport_.portrait || oh <= ow) return;
-    const int bar = oh - (viewport_.y + viewport_.h);
-    const Picture& turn = pictures_->get("turn_me");
-    if (!turn.texture || bar < 40 || turn.width <= 0 || turn.height <= 0) return;
-    const float scale = std::min(0.7f * static_cast<float>(bar) / static_cast<float>(turn.height),
-                                 0.6f * static_cast<float>(ow) / static_cast<float>(turn.width));
-    const SDL_FRect where{(static_cast<float>(ow) - turn.width * scale) / 2,
-                          static_cast<float>(viewport_.y + viewport_.h) + (static_cast<float>(bar) - turn.height * scale) / 2,
-                          turn.width * scale, turn.height * scale};
-    SDL_RenderCopyF(renderer_, turn.texture, nullptr, &where);
+    sdl::drawTurnMe(renderer_, *pictures_, viewport_, ow, oh);
   }
 
   GameViewport geometry() {
