@@ -11,7 +11,7 @@ namespace sw {
 GameManager& GameManager::Instance(Engine& engine) { return engine.services().state.get<GameManager>(); }
 
 std::span<const GameManager::Field> GameManager::fields() {
-  static constexpr std::array<Field, 12> list{{
+  static constexpr std::array<Field, 13> list{{
       {"characterID", &GameManager::characterID},
       {"ToolCounter", &GameManager::ToolCounter},
       {"injection_Counter", &GameManager::injection_Counter},
@@ -24,6 +24,7 @@ std::span<const GameManager::Field> GameManager::fields() {
       {"DoctorRoom_Flag", &GameManager::DoctorRoom_Flag},
       {"showAd", &GameManager::showAd},
       {"Mute", &GameManager::Mute},
+      {"injectionAdvised", &GameManager::injectionAdvised},
   }};
   return list;
 }

@@ -27,6 +27,7 @@ struct GameManager {
   bool DoctorRoom_Flag = false;
   bool showAd = false;               // the main menu has been shown before in this run
   bool Mute = false;                 // background music switched off
+  bool injectionAdvised = false;     // the blood report sent the child for an injection, not yet chosen
 
   /// One field by name, for the test script's `session FIELD VALUE`.
   struct Field {

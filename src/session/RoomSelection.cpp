@@ -13,6 +13,7 @@ void RoomSelection::start() {
   // Only the choice made on this visit counts.
   GameManager::Instance(engine()).NurseRoom_Flag = false;
   GameManager::Instance(engine()).DoctorRoom_Flag = false;
+  if (DoctorHint) DoctorHint->setActive(GameManager::Instance(engine()).injectionAdvised);
   AdsLoading->setActive(true);
 }
 
@@ -37,6 +38,7 @@ void RoomSelection::bind(Binder<RoomSelection>& b) {
   b.field("characters", &RoomSelection::characters);
   b.field("C_NO", &RoomSelection::C_NO);
   b.field("BackPopUp", &RoomSelection::BackPopUp);
+  b.field("DoctorHint", &RoomSelection::DoctorHint);
   b.method("showBackPopUp", &RoomSelection::showBackPopUp);
   b.method("hideBackPopUp", &RoomSelection::hideBackPopUp);
   b.method("CharacterPressed", &RoomSelection::CharacterPressed);

@@ -1,6 +1,7 @@
 #pragma once
 // "RoomSelection": the player picks the nurse room (button "1") or the doctor room (any other
-// number) and goes on to "SplashAfterRoom".
+// number) and goes on to "SplashAfterRoom". After the blood report has advised an injection, a
+// hand points at the doctor's room, where the injection is.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
@@ -16,6 +17,7 @@ class RoomSelection : public Component {
   ObjectRef characters;     // decoration only
   int C_NO = 0;             // number of the last pressed room button
   ObjectRef BackPopUp;
+  ObjectRef DoctorHint;     // optional: shown while an injection is advised
 
   void start() override;
 

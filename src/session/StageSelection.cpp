@@ -78,6 +78,7 @@ void StageSelection::start() {
     earned.stage = 0;
     invoke("OpenEarnedLock", kLockShutSeconds);
   }
+  if (InjectionHint) InjectionHint->setActive(GameManager::Instance(engine()).injectionAdvised);
   Loading->setActive(true);
   scene_start::playTitleBanner(*this, "SELECT SURGERY");
 }
@@ -99,10 +100,16 @@ void StageSelection::StartMission(ObjectRef obj) {
       ads->ShowRewardBasedVideo();
       return;
     }
-    engine().scenes().loadScene(kStageSplashIndex);
+    startSurgery();
     return;
   }
   log("unlocked level");
+  startSurgery();
+}
+
+void StageSelection::startSurgery() {
+  // A surgery begun answers the advice: the hand does not come back.
+  GameManager::Instance(engine()).injectionAdvised = false;
   engine().scenes().loadScene(kStageSplashIndex);
 }
 
@@ -156,6 +163,7 @@ void StageSelection::bind(Binder<StageSelection>& b) {
   b.field("BackPopUp", &StageSelection::BackPopUp);
   b.field("Congrats_popup", &StageSelection::Congrats_popup);
   b.field("Loading", &StageSelection::Loading);
+  b.field("InjectionHint", &StageSelection::InjectionHint);
   b.field("StageNumber", &StageSelection::StageNumber);
   b.method("StartMission", &StageSelection::StartMission);
   b.method("PreviousScene", &StageSelection::PreviousScene);

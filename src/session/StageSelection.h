@@ -6,7 +6,8 @@
 // Where no rewarded video can be shown (no unit, ads off, or none loaded), a locked surgery
 // would stay locked for good, so it is earned by play instead: each finished treatment
 // unlocks the first one still locked (earnByPlay), and the row opens its padlock, with a
-// sound, the next time it shows.
+// sound, the next time it shows. After the blood report has advised an injection, a hand
+// points at the arm injection until a surgery is chosen.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -29,6 +30,7 @@ class StageSelection : public Component {
   ObjectRef BackPopUp;
   ObjectRef Congrats_popup;       // child 0: unlock content, child 1: no-video content
   ObjectRef Loading;              // the ad loading panel
+  ObjectRef InjectionHint;        // optional: a hand on the arm injection while one is advised
   int StageNumber = 0;            // the surgery last pressed
 
   /// Build index of the stage splash that every surgery starts from.
@@ -66,6 +68,7 @@ class StageSelection : public Component {
 
  private:
   GameObject& lockOf(int stage) const;
+  void startSurgery();
   int opening_ = 0;  // the surgery whose padlock is opening
 };
 

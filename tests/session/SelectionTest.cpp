@@ -232,6 +232,25 @@ TEST_F(StageSelectionTest, NeverLockedSurgeriesStartDirectly) {
   }
 }
 
+// "An injection will help!": a hand then shows the way, on the doctor's room and on the arm
+// injection, until a surgery begins; without the advice there is no hand.
+TEST_F(StageSelectionTest, AnAdvisedInjectionIsPointedAtUntilASurgeryBegins) {
+  load("RoomSelection");
+  EXPECT_FALSE(at("DoctorHint").activeSelf()) << "no advice, no hand";
+  session().injectionAdvised = true;
+  load("RoomSelection");
+  EXPECT_TRUE(at("DoctorHint").activeSelf());
+  tap("Rooms/1");
+  EXPECT_EQ(engine->scenes().currentName(), "SplashAfterRoom");
+  load("StageSelection");
+  EXPECT_TRUE(at("InjectionHint").activeSelf());
+  tap("3");
+  EXPECT_EQ(engine->scenes().currentIndex(), 8);
+  EXPECT_FALSE(session().injectionAdvised) << "the surgery begun answers the advice";
+  load("StageSelection");
+  EXPECT_FALSE(at("InjectionHint").activeSelf());
+}
+
 TEST_F(StageSelectionTest, AButtonNotNamedByANumberChangesNothing) {
   load("StageSelection");
   session().stageSelected = 3;

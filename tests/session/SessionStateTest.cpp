@@ -26,6 +26,7 @@ const std::vector<std::pair<std::string, json>> kChanged = {
     {"characterID", 1},       {"ToolCounter", 4},     {"injection_Counter", 9}, {"stageSelected", 6},
     {"point", -3},            {"showRatePopUpInteger", 5}, {"Cotton", true},    {"isMute", true},
     {"NurseRoom_Flag", true}, {"DoctorRoom_Flag", true},   {"showAd", true},    {"Mute", true},
+    {"injectionAdvised", true},
 };
 
 TEST(SessionStateTest, EveryFieldIsSettableByNameAndOnlyItsOwnMemberChanges) {
