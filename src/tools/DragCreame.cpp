@@ -22,7 +22,7 @@ void DragCreame::onPointerDown() {
 void DragCreame::onPointerUp() {
   if (isCollide) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   engine().tweens().start(tool, outExpo(TweenKind::RotateTo, {0, 0, kRestZ}, AxisAll, 0.2f));
   setOwnHint(true);
   Pointer->setActive(false);

@@ -36,6 +36,7 @@ void DragEyeDroper::onPointerDrag() {
     if (!treatable(spot, arrived)) continue;
     isDrag = true;
     isCollide = true;
+    acted();
     const Vec3 at = spot.position();
     tool.setPosition({at.x + kOverSpot.x, at.y + kOverSpot.y, 0});
     DropsParticle->setActive(true);
@@ -78,7 +79,8 @@ void DragEyeDroper::onPointerUp() {
   GameObject& tool = gameObject();
   TweenManager& tweens = engine().tweens();
   turnTo(tool, kRestZ, kTurnSeconds);
-  tweens.start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
+  if (hasActed()) tweens.start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
+  else missed(tool, kHome);
   setOwnHint(true);
   Wpointers->setActive(false);
 }

@@ -33,6 +33,7 @@ void DragIceBag::onPointerDrag() {
   if (!sceneReady() || count < 0 || count >= kSwellings) return;
   GameObject& swelling = bumps->child(count);
   if (!ToolModel::hits(tool, swelling.ref())) return;
+  acted();
   setSound(tool, true);
   const Vec3 s = swelling.localScale();
   if (s.x >= 0) {
@@ -66,7 +67,7 @@ void DragIceBag::finish() {
 void DragIceBag::onPointerUp() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   bumsPointers->setActive(false);
   setSound(tool, false);
   Pbar->setActive(false);

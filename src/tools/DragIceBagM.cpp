@@ -30,6 +30,7 @@ void DragIceBagM::onPointerDrag() {
   for (int i = 0; i < all.childCount() && !isDone; ++i) {
     GameObject& swelling = all.child(i);
     if (!ToolModel::hits(tool, swelling.ref())) continue;
+    acted();
     setSound(tool, true);
     const Vec3 s = swelling.localScale();
     if (s.x > kGoneBelow) {
@@ -61,7 +62,7 @@ void DragIceBagM::finish() {
 void DragIceBagM::onPointerUp() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   bumsPointers->setActive(false);
   setSound(tool, false);
   turnTo(tool, kRestZ, kTurnSeconds);

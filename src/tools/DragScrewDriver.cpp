@@ -28,6 +28,7 @@ void DragScrewDriver::onPointerDrag() {
   if (!sceneReady() || count >= Screw->childCount() || !ToolModel::hits(tool.child(0), Pointer)) return;
   isCollide = true;
   isDrag = true;
+  acted();
   Pointer->setActive(false);
   ScrewDriverAnim->setActive(true);
   const Vec3 t = ScrewAfterTigt->child(count).position();
@@ -40,7 +41,7 @@ void DragScrewDriver::onPointerDrag() {
 void DragScrewDriver::onPointerUp() {
   if (isCollide) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   tool.setLocalRotation(Quat::fromZDeg(kRestZ));
   setOwnHint(true);
   Pointer->setActive(false);

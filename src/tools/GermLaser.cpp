@@ -32,6 +32,7 @@ void GermLaser::onPointerDrag() {
   GameObject& germ = germs->child(count);
   if (!germ.activeSelf() || !ToolModel::overlaps(tool.child(0), germ)) return;
   log("colliding");
+  acted();
   overGerm();
   const Vec3 s = germ.localScale();
   if (s.x >= 0) {
@@ -62,7 +63,7 @@ void GermLaser::finish() {
 void GermLaser::onPointerUp() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   tool.child(0).setActive(false);
   tool.child(1).setActive(false);
   Pbar->setActive(false);

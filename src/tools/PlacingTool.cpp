@@ -30,6 +30,7 @@ void PlacingTool::onPointerDrag() {
   if (!sceneReady() || count >= holder->childCount() || !ToolModel::hits(tool, Pointer)) return;
   isCollide = true;
   isDrag = true;
+  acted();
   Pointer->setActive(false);
   holder->child(count).setActive(true);
   tool.setPosition(kHitAt);
@@ -50,7 +51,7 @@ void PlacingTool::onPointerDrag() {
 
 void PlacingTool::rest() {
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   tool.setLocalScale({1, 1, 1});
   if (heldTurn()) tool.setLocalRotation(Quat::fromZDeg(0));
   setOwnHint(true);

@@ -61,6 +61,7 @@ void SurgicalPicker::take(GameObject& pin, int k) {
 
 bool SurgicalPicker::drop() {
   Tray->child(count - 1).setActive(true);
+  acted();
   PickerAfterPick->setActive(false);
   held_ = -1;
   const bool last = count == Pins->childCount();
@@ -80,13 +81,12 @@ void SurgicalPicker::onPointerUp() {
   if (holdingPin()) putBack();
   if (p.restScale > 0) tool.setLocalScale({p.restScale, p.restScale, p.restScale});
   turnTo(tool, p.releaseZ, kTurnSeconds);
-  returnTo(tool, p.home);
+  dropHome(p.home);  // a pin taken and put back is no step done
   setOwnHint(true);
   slideX(*Tray, kTrayOutX, kTraySeconds);
 }
 
 void SurgicalPicker::putBack() {
-  ToolModel::playSound(gameObject(), AudioClip{kMissSound});
   PickerAfterPick->setActive(false);
   if (held_ >= 0 && held_ < Pins->childCount()) {
     Pins->child(held_).setActive(true);

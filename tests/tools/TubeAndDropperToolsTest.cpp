@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/ToolWorld.h"
+#include "tools/DragTool.h"
 #include "../support/ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/Button.h"
@@ -179,12 +180,15 @@ TEST_F(TubeWorld, GrabbedAndLetGoWhileOnAWoundItStaysAndFinishesOnce) {
   EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(TubeWorld, LetGoAwayItJumpsHomeUprightWithItsPointerHidden) {
+TEST_F(TubeWorld, LetGoAwayItDriftsHomeUprightWithItsPointerHidden) {
   build(3);
   carryTo(*tool, {-6, -2, 0});
   expectNear(tool->position(), {-6, -2, 0}, "it follows the finger");
   release();
-  expectNear(tool->position(), TubeDrag::kHome, "in the same step, no tween");
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
+  expectNear(tool->position(), TubeDrag::kHome, "drifted home");
   EXPECT_FALSE(pointer->activeSelf());
   EXPECT_TRUE(hint->enabled());
   seconds(0.6);
