@@ -8,7 +8,10 @@ bool DragCreame::sceneFacts() {
   return hasChildren("its own object", gameObject().ref(), 1);
 }
 
-void DragCreame::start() { sceneReady(); }
+void DragCreame::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void DragCreame::onPointerDown() {
   if (isCollide) return;

@@ -8,7 +8,10 @@ bool DragDrill::sceneFacts() {
   return hasChildren("Holes", Holes, 1);
 }
 
-void DragDrill::start() { sceneReady(); }
+void DragDrill::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void DragDrill::onPointerDown() {
   if (isCollide) return;

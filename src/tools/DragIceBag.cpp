@@ -11,6 +11,7 @@ bool DragIceBag::sceneFacts() {
 }
 
 void DragIceBag::start() {
+  toRestHeight(kHome);
   if (sceneReady()) fill().setLocalScale({1, 0, 0});
 }
 

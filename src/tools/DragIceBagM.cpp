@@ -10,6 +10,8 @@ bool DragIceBagM::sceneFacts() {
          hasChildren("bumsPointers", bumsPointers, kSwellings);
 }
 
+void DragIceBagM::start() { toRestHeight(kHome); }
+
 void DragIceBagM::onPointerDown() {
   if (isDone) return;  // leaving: a grab must not stop the slide that ends the tool
   GameObject& tool = gameObject();

@@ -9,7 +9,10 @@ bool DragOpener::sceneFacts() {
   return hasChildren("Retracters", Retracters, 2);
 }
 
-void DragOpener::start() { sceneReady(); }
+void DragOpener::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void DragOpener::onPointerDown() {
   if (iscollide) return;

@@ -9,7 +9,10 @@ bool DragScrewDriver::sceneFacts() {
          hasChildren("ScrewAfterTigt", ScrewAfterTigt, Screw->childCount());
 }
 
-void DragScrewDriver::start() { sceneReady(); }
+void DragScrewDriver::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void DragScrewDriver::onPointerDown() {
   if (isCollide) return;

@@ -102,6 +102,11 @@ void DragTool::dropHome(Vec3 home, Back back) {
   else returnTo(tool, home);
 }
 
+void DragTool::toRestHeight(Vec3 home) {
+  const Vec3 p = gameObject().position();
+  gameObject().setPosition({p.x, home.y, p.z});
+}
+
 void DragTool::restartBurst(GameObject& particles) {
   particles.setActive(false);
   particles.setActive(true);

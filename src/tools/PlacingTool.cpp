@@ -8,7 +8,10 @@ bool PlacingTool::sceneFacts() {
   return hasChildren(placedField(), placed(), 1);
 }
 
-void PlacingTool::start() { sceneReady(); }
+void PlacingTool::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void PlacingTool::onPointerDown() {
   if (isCollide) return;
