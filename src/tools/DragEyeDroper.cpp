@@ -1,5 +1,6 @@
 #include "tools/DragEyeDroper.h"
 
+#include "tools/DragIceBagM.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/components/SpriteRenderer.h"
@@ -71,7 +72,7 @@ void DragEyeDroper::update() {
 
 void DragEyeDroper::onComplete() {
   Particles->setActive(true);
-  handOver(*Magnifier, 0, kLeaveSeconds, kLeaveSeconds);
+  handOver(*Magnifier, DragIceBagM::kHome.x, kLeaveSeconds, kLeaveSeconds);
 }
 
 void DragEyeDroper::onPointerUp() {

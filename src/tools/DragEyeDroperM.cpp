@@ -95,6 +95,7 @@ void DragEyeDroperM::stopparticle() {
 
 void DragEyeDroperM::onComplete() {
   GameObject& tool = gameObject();
+  setChildActive(tool, kInPlace, false);  // leaving: its tap hint is done with it
   restartBurst(*StarParticles);
   Baloons->setActive(true);
   Next->setActive(true);

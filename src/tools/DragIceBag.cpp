@@ -1,5 +1,6 @@
 #include "tools/DragIceBag.h"
 
+#include "tools/GermLaser.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Engine.h"
 
@@ -61,7 +62,7 @@ void DragIceBag::finish() {
   Lazer->setActive(true);
   engine().destroy(*bumsPointers);
   setSound(tool, false);
-  slideX(*Lazer, 0, kSlideSeconds);
+  slideX(*Lazer, GermLaser::kHome.x, kSlideSeconds);
   slideX(tool, kAsideX, kSlideSeconds, &tool, "onComplete");
 }
 

@@ -1,5 +1,6 @@
 #include "tools/DragIceBagM.h"
 
+#include "tools/GermLaser.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Engine.h"
 
@@ -56,7 +57,7 @@ void DragIceBagM::finish() {
   Lazer->setActive(true);
   engine().destroy(*bumsPointers);
   setSound(tool, false);
-  slideX(*Lazer, 0, kSlideSeconds);
+  slideX(*Lazer, GermLaser::kHome.x, kSlideSeconds);
   restartBurst(*StarParticles);
   slideX(tool, kAsideX, kSlideSeconds, &tool, "onComplete");
 }

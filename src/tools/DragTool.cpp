@@ -104,7 +104,8 @@ void DragTool::dropHome(Vec3 home, Back back) {
 
 void DragTool::toRestHeight(Vec3 home) {
   const Vec3 p = gameObject().position();
-  gameObject().setPosition({p.x, home.y, p.z});
+  const bool onScreen = p.x > -8 && p.x < 8;
+  gameObject().setPosition({onScreen ? home.x : p.x, home.y, p.z});
 }
 
 void DragTool::restartBurst(GameObject& particles) {

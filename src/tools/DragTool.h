@@ -114,9 +114,10 @@ class DragTool : public Component {
   /// `back` says (at once, or by returnTo's 0.2 s); after one that did nothing, missed().
   enum class Back { AtOnce, Quickly };
   void dropHome(Vec3 home, Back back = Back::Quickly);
-  /// The tool at the height it rests at, its x (waiting off screen, or in place) and depth
-  /// kept. The rest height is the tool's own, one value with its way home, so that where it
-  /// first comes to rest and where every drop sends it back are the same, wholly on screen.
+  /// The tool at its rest: at the rest height, and at the rest x too when it starts on the
+  /// screen (one waiting off screen keeps its x for the slide that brings it in), its depth
+  /// kept. The rest is the tool's own, one value with its way home, so that where it first
+  /// comes to rest and where every drop sends it back are the same, wholly on screen.
   void toRestHeight(Vec3 home);
   /// A reward burst: deactivate, then activate, so that running particles start again.
   static void restartBurst(GameObject& particles);

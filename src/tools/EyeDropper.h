@@ -14,7 +14,7 @@ class EyeDropper : public DragTool {
   bool isCollide = false;   // laid on a spot
   bool isDone = false;
 
-  static constexpr Vec3 kHome{0, -2.95f, 0};
+  static constexpr Vec3 kHome{5.6f, -2.95f, 0};  // beside the face, not on the mouth
   static constexpr float kTurnSeconds = 0.3f;
 
   void FadingRedEye() { isDone = true; }

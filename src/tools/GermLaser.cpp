@@ -1,5 +1,6 @@
 #include "tools/GermLaser.h"
 
+#include "tools/EyeDropper.h"
 #include "platform/core/Engine.h"
 
 namespace sw {
@@ -56,7 +57,7 @@ void GermLaser::finish() {
   isDone = true;
   Droper->setActive(true);
   engine().destroy(*Gpointers);
-  slideX(*Droper, 0, kLeaveSeconds);
+  slideX(*Droper, EyeDropper::kHome.x, kLeaveSeconds);
   slideX(tool, kAsideX, kLeaveSeconds, &tool, "onComplete");
 }
 

@@ -15,6 +15,7 @@
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Registry.h"
 #include "tools/DragEyeDroper.h"
+#include "tools/DragIceBagM.h"
 #include "tools/DragEyeDroperM.h"
 #include "tools/IceCubeScript.h"
 #include "tools/TubeDrag.h"
@@ -305,7 +306,7 @@ TEST_F(SelfFadingWorld, EachSpotFadesByItselfAndAfterTheSecondTheMagnifierComes)
   EXPECT_EQ(burst->starts, 1);
   EXPECT_TRUE(magnifier->activeSelf());
   seconds(0.6);
-  EXPECT_NEAR(magnifier->position().x, 0, 1e-4f);
+  EXPECT_NEAR(magnifier->position().x, DragIceBagM::kHome.x, 1e-4f);
   EXPECT_FALSE(self) << "flown off and removed";
   EXPECT_TRUE(errors().empty());
 }
