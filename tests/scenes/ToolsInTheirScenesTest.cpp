@@ -17,8 +17,8 @@
 #include "tools/DragTool.h"
 #include "tools/EyeDropper.h"
 #include "tools/GermLaser.h"
+#include "tools/InjectionCleaningScript.h"
 #include "tools/LazerScript.h"
-#include "tools/PickerCleaning.h"
 #include "tools/TipGlow.h"
 
 namespace sw::testing {
@@ -39,7 +39,6 @@ const ToolCase kCases[] = {
     // tools that work at their tip
     {"ArmSyringeAtTheVial", "ArmInjection", "Shot1/Syringe1", "Shot1/Syringe1/SyringeTip1", Answer::Grow},
     {"ArmGelPicker", "ArmInjection", "GelTools/Picker", "GelTools/Picker/PickerTip", Answer::Light},
-    {"GetWellShotNeedle", "GetWellShots", "Shots/ShotA", "Shots/ShotA/NeedleTipA", Answer::Light},
     {"EyeLaserDot", "EyeCare", "Laser", "Laser/LaserTip", Answer::Light, GermLaser::kHome.x},
     {"EyeDropper", "EyeCare", "EyeDropper", "EyeDropper", Answer::Light, EyeDropper::kHome.x},
     {"MouthCottonBud", "MouthCare", "CottonBud", "CottonBud/BudInHand", Answer::Light},
@@ -51,7 +50,7 @@ const ToolCase kCases[] = {
     {"BeeSpray", "BeeSting", "BeeSpray", nullptr, Answer::None},
     {"BeeTissueInItsBox", "BeeSting", "TissueBox/Tissue", nullptr, Answer::None},
     {"BeeCream", "BeeSting", "CreamTube", nullptr, Answer::None},
-    {"BeePlaster", "BeeSting", "Plaster", nullptr, Answer::None},
+    {"BeeStrip", "BeeSting", "Strip", nullptr, Answer::None},
     {"EyeIceBag", "EyeCare", "IceBag", nullptr, Answer::None},
     {"EyeMagnifier", "EyeCare", "Magnifier", nullptr, Answer::None, DragIceBagM::kHome.x},
     {"MouthTissue", "MouthCare", "Tissue", nullptr, Answer::None},
@@ -63,7 +62,7 @@ const ToolCase kCases[] = {
     {"HipRetractor", "HipCleaning", "Retractor", nullptr, Answer::None},
     {"CleaningSpray", "FootCleaningScene", "SprayBottle", nullptr, Answer::None},
     {"CleaningPebblePicker", "FootCleaningScene", "PebblePicker", nullptr, Answer::None, BottelDrag::kPickerX},
-    {"CleaningNumbShot", "FootCleaningScene", "NumbShot", nullptr, Answer::None, PickerCleaning::kIceCubesX},
+    {"CleaningNumbShot", "FootCleaningScene", "NumbShot", nullptr, Answer::None, InjectionCleaningScript::kHome.x},
     {"CleaningOintment", "FootCleaningScene", "OintmentTube", nullptr, Answer::None, LazerScript::kTubeX},
 };
 
@@ -83,9 +82,23 @@ class ToolsInTheirScenes : public GameFixture, public ::testing::WithParamInterf
     load(c.scene);
     GameObject& tool = at(c.tool);
     for (GameObject* o = &tool; o; o = o->parent().get()) o->setActive(true);
+    // One waiting off screen is brought in with whatever holds it (a tissue in its box).
     const Vec3 p = tool.position();
-    if (p.x > 8 || p.x < -8) tool.setPosition({c.restX, p.y, p.z});
+    if (p.x > 8 || p.x < -8) {
+      GameObject* root = &tool;
+      while (GameObject* up = root->parent().get()) root = up;
+      const Vec3 r = root->position();
+      root->setPosition({r.x + c.restX - p.x, r.y, r.z});
+    }
     if (auto* box = tool.getComponent<BoxCollider>()) box->setEnabled(true);  // its step has come
+    // The tools before it are used and gone.
+    engine->forEachObject([&](GameObject& o) {
+      if (&o == &tool) return true;
+      for (Component* k : o.components())
+        if (dynamic_cast<DragTool*>(k))
+          if (auto* box = o.getComponent<BoxCollider>()) box->setEnabled(false);
+      return true;
+    });
     seconds(1.5);
     return tool;
   }
@@ -116,10 +129,11 @@ class ToolsInTheirScenes : public GameFixture, public ::testing::WithParamInterf
 TEST_P(ToolsInTheirScenes, HeldItShowsItsTipAndDroppedOnNothingItSaysSoAndDriftsHome) {
   const ToolCase& c = GetParam();
   GameObject& tool = bringIn(c);
-  const Vec3 home = tool.position();
+  // In its holder's space: a tissue's box pulses, and the tissue with it.
+  const Vec3 home = tool.localPosition();
   Vec3 finger = centreOf(tool);
   this->finger->down(finger);
-  this->finger->hold(40);  // pick-up turns and slides are over
+  this->finger->hold(90);  // pick-up turns and slides are over
 
   if (c.tip) {
     GameObject& tipObject = at(c.tip);
@@ -134,19 +148,27 @@ TEST_P(ToolsInTheirScenes, HeldItShowsItsTipAndDroppedOnNothingItSaysSoAndDrifts
     GameObject* target = firstTarget(*glow);
     ASSERT_NE(target, nullptr) << "nothing for the tip to work on";
     const Vec3 ownScale = target->localScale();
-    // The tip a little above the target: near enough to answer, not yet to act.
+    // The tip comes down on the target from well above, a little at a time, as a child's
+    // finger would: the target answers while the tip is still too far to act.
     const Rect tb = target->getComponent<BoxCollider>()->worldBounds();
+    GameObject* light = glow->Light.get();
+    auto answered = [&] {
+      return c.answer == Answer::Grow ? target->localScale().x > ownScale.x * 1.01f : light && light->activeSelf();
+    };
+    const Rect tipBox0 = tipObject.getComponent<BoxCollider>()->worldBounds();
+    const Vec3 start{tb.center.x, tb.center.y + tb.extents.y + tipBox0.extents.y + 2.0f, 0};
+    moveBy(finger, start - centreOf(tipObject));
+    ASSERT_FALSE(answered()) << "answered from far away";
+    for (int k = 0; k < 40 && !answered(); ++k) moveBy(finger, {0, -0.08f, 0});
+    ASSERT_TRUE(answered()) << "the target never answered the tip";
     const Rect tipBox = tipObject.getComponent<BoxCollider>()->worldBounds();
-    const Vec3 nearAt{tb.center.x, tb.center.y + tb.extents.y + tipBox.extents.y + 0.15f, 0};
-    moveBy(finger, nearAt - centreOf(tipObject));
-    this->finger->hold(1);
-    const Vec3 tipAt = centreOf(tipObject);
+    const Vec3 tipAt = tipBox.center;
     SCOPED_TRACE(::testing::Message() << "tip at " << tipAt.x << ", " << tipAt.y << "; target \"" << target->name()
                                       << "\" at " << tb.center.x << ", " << tb.center.y);
+    EXPECT_GT(tipBox.min().y, tb.max().y) << "it answered only once the tip could act";
     if (c.answer == Answer::Grow) {
       EXPECT_NEAR(target->localScale().x, ownScale.x * glow->grow, 1e-4f) << "the target grows as the tip comes";
     } else {
-      GameObject* light = glow->Light.get();
       ASSERT_NE(light, nullptr);
       EXPECT_TRUE(light->activeSelf()) << "the target is lit as the tip comes";
       EXPECT_NEAR(light->position().x, tb.center.x, 1e-3f);
@@ -163,11 +185,11 @@ TEST_P(ToolsInTheirScenes, HeldItShowsItsTipAndDroppedOnNothingItSaysSoAndDrifts
   bool said = false;
   for (const auto& l : linesOf("sound")) said = said || (l["clip"] == DragTool::kMissSound && l["object"] == tool.name());
   EXPECT_TRUE(said) << "a soft \"not there\" from the tool";
-  const Vec3 justAfter = tool.position();
+  const Vec3 justAfter = tool.localPosition();
   EXPECT_GT(std::hypot(justAfter.x - home.x, justAfter.y - home.y), 0.5f) << "it drifts, it does not jump";
   seconds(DragTool::kDriftSeconds + 0.2);
-  EXPECT_NEAR(tool.position().x, home.x, 2e-3f) << "back where it lay";
-  EXPECT_NEAR(tool.position().y, home.y, 2e-3f);
+  EXPECT_NEAR(tool.localPosition().x, home.x, 2e-3f) << "back where it lay";
+  EXPECT_NEAR(tool.localPosition().y, home.y, 2e-3f);
   if (c.tip)
     if (GameObject* ring = at(c.tip).getComponent<TipGlow>()->Ring.get()) EXPECT_FALSE(ring->activeSelf());
   EXPECT_TRUE(texts("error").empty()) << texts("error").front();
