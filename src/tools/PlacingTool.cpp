@@ -36,6 +36,7 @@ void PlacingTool::onPointerDrag() {
   acted();
   Pointer->setActive(false);
   holder->child(count).setActive(true);
+  ToolModel::playSound(tool, AudioClip{kPlacedSound});
   tool.setPosition(kHitAt);
   count += 1;
   if (count < holder->childCount()) {

@@ -61,7 +61,11 @@ void SurgicalPicker::take(GameObject& pin, int k) {
 
 bool SurgicalPicker::drop() {
   Tray->child(count - 1).setActive(true);
-  acted();
+  // Called again on every event over the tray once a piece lies there: heard once, as it lands.
+  if (held_ >= 0) {
+    ToolModel::playSound(*Tray, AudioClip{kInTraySound});
+    acted();
+  }
   PickerAfterPick->setActive(false);
   held_ = -1;
   const bool last = count == Pins->childCount();

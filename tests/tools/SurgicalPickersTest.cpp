@@ -166,8 +166,12 @@ TEST_P(EachPicker, LaysThePinsInTheTrayOneByOneAndHandsOverOnceAfterTheLast) {
       tipTo(pins->child(k + 1).position());
       EXPECT_TRUE(pins->child(k + 1).activeSelf()) << "a held pin blocks the next take";
     }
+    const size_t heard = audio.played().size();
     tipTo(trayAt());
     EXPECT_EQ(laid(), k + 1);
+    ASSERT_EQ(audio.played().size(), heard + 1) << "each piece laid in the tray is heard";
+    EXPECT_EQ(audio.played().back().clip, SurgicalPicker::kInTraySound);
+    EXPECT_EQ(audio.played().back().object, "Tray");
     EXPECT_FALSE(holding->activeSelf());
     EXPECT_TRUE(ownPictureShown());
     EXPECT_EQ(tool->isDone, k == 2);
