@@ -190,8 +190,11 @@ TEST_P(ToolsInTheirScenes, HeldItShowsItsTipAndDroppedOnNothingItSaysSoAndDrifts
   seconds(DragTool::kDriftSeconds + 0.2);
   EXPECT_NEAR(tool.localPosition().x, home.x, 2e-3f) << "back where it lay";
   EXPECT_NEAR(tool.localPosition().y, home.y, 2e-3f);
-  if (c.tip)
-    if (GameObject* ring = at(c.tip).getComponent<TipGlow>()->Ring.get()) EXPECT_FALSE(ring->activeSelf());
+  if (c.tip) {
+    if (GameObject* ring = at(c.tip).getComponent<TipGlow>()->Ring.get()) {
+      EXPECT_FALSE(ring->activeSelf()) << "let go: no ring";
+    }
+  }
   EXPECT_TRUE(texts("error").empty()) << texts("error").front();
 }
 
