@@ -126,6 +126,7 @@ class ReachChecker : public headless::Shots {
   struct Found {
     Box2 touch, pic;
     bool hasPic, takeable, button, nextArrow, moving;
+    ObjectRef object;
   };
 
   /// The checks on a tool or button where the child finds it.
@@ -231,7 +232,7 @@ class ReachChecker : public headless::Shots {
       const bool hasPic = size != sizes_.end();
       const Box2 pic =
           hasPic ? worldBox(o, {}, size->second.w / ppu * sr->scale.x, size->second.h / ppu * sr->scale.y) : touch;
-      const Found here{touch, pic, hasPic, takeable, button, button && sr && sr->sprite == "btn_next", moving};
+      const Found here{touch, pic, hasPic, takeable, button, button && sr && sr->sprite == "btn_next", moving, o.ref()};
       // At rest: still for a while, or just come to a stop at the end of its own move (a
       // slide in or a return home) with no finger down, where a child finds it next.
       bool& wasMoving = moving_[id];
@@ -244,14 +245,18 @@ class ReachChecker : public headless::Shots {
       return true;
     });
     // Or taken up just now: where it lay the step before is where the child found it, however
-    // soon after its arrival that was.
-    const ObjectRef pressed = engine.input().isDown() ? engine.input().pressedObject() : ObjectRef{};
-    if (GameObject* o = pressed.get(); o && !(pressed == pressed_)) {
-      const uint64_t id = (static_cast<uint64_t>(o->id().index) << 32) | o->id().gen;
-      if (const auto before = lastFound_.find(id); before != lastFound_.end() && !before->second.moving)
-        judge(*o, before->second, screen);
+    // soon after its arrival that was. What the finger came down on counts, a cap that goes
+    // at the touch too.
+    const bool down = engine.input().isDown();
+    if (down && !wasDown_) {
+      const Vec2 at = engine.input().screenPosition();
+      const Vec3 w = cam->screenToWorld({at.x, at.y, 0});
+      for (const auto& [id, f] : lastFound_) {
+        if (f.moving || w.x < f.touch.x0 || w.x > f.touch.x1 || w.y < f.touch.y0 || w.y > f.touch.y1) continue;
+        if (GameObject* o = f.object.get()) judge(*o, f, screen);
+      }
     }
-    pressed_ = pressed;
+    wasDown_ = down;
     lastFound_ = found_;
     found_.clear();
     last_ = std::move(now);
@@ -282,7 +287,7 @@ class ReachChecker : public headless::Shots {
   std::map<uint64_t, bool> moving_;  // under a move tween at the last step
   std::map<uint64_t, Found> found_;  // boxes at the last step
   std::map<uint64_t, Found> lastFound_;
-  ObjectRef pressed_;                // held by the finger at the last step
+  bool wasDown_ = false;             // a finger down at the last step
   std::map<std::string, int> astray_;  // steps each hint has pointed at nothing
   Vec3 camera_;  // x, y and half height of the main camera at the last step
   int cameraStill_ = 0;
