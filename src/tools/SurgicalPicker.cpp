@@ -82,10 +82,13 @@ void SurgicalPicker::onPointerUp() {
   GameObject& tool = gameObject();
   const Poses p = poses();
   heldMarker().setActive(false);
-  if (holdingPin()) putBack();
+  const bool carrying = holdingPin();
+  if (carrying) putBack();
   if (p.restScale > 0) tool.setLocalScale({p.restScale, p.restScale, p.restScale});
   turnTo(tool, p.releaseZ, kTurnSeconds);
-  dropHome(p.home);  // a pin taken and put back is no step done
+  // A piece carried off and put back is a drop that did nothing, whatever came before it.
+  if (carrying) missed(tool, p.home);
+  else dropHome(p.home);
   setOwnHint(true);
   slideX(*Tray, kTrayOutX, kTraySeconds);
 }
