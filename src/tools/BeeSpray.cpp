@@ -43,6 +43,7 @@ void BeeSpray::onPointerDrag() {
     if (sprayed(bee) || !ToolModel::overlaps(spray, bee)) continue;
     IsDone = true;
     isDragging = true;
+    acted();
     spray.setPosition(kSprayingAt);
     spray.child(0).setActive(true);
     if (auto* wings = bee.getComponent<AnimationPlayer>()) wings->setEnabled(false);
@@ -62,7 +63,13 @@ void BeeSpray::rest() {
 
 void BeeSpray::onPointerUp() {
   if (IsDone) return;
+  const Vec3 droppedAt = gameObject().position();
   rest();
+  if (!hasActed()) {
+    // Put down where no bee was: it drifts back from there rather than jumping.
+    gameObject().setPosition(droppedAt);
+    missed(gameObject(), kHome);
+  }
   setOwnHint(true);
 }
 

@@ -25,6 +25,7 @@ void BoneOpener::onPointerDrag() {
   follow();
   if (opened_ || !ready || !ToolModel::hits(o, pointer)) return;
   opened_ = true;
+  acted();
   pointer->setActive(false);
   OpenerAnim->setActive(true);
   invoke("RotateBone", kRotateAfter);
@@ -33,7 +34,7 @@ void BoneOpener::onPointerDrag() {
 
 void BoneOpener::onPointerUp() {
   GameObject& o = gameObject();
-  returnTo(o, kHome);
+  dropHome(kHome);
   pointer->setActive(false);
   setOwnHint(true);
   o.setLocalRotation(Quat::fromZDeg(0));

@@ -24,6 +24,7 @@ void BottelDrag::onPointerDrag() {
   GameObject& tool = gameObject();
   follow();
   if (!ToolModel::overlaps(tool, *SprayPoint)) return;
+  acted();
   ToolModel::setSound(tool, true);
   GameObject& wound = *WoundOnHand;
   setWhite(wound, opacity(wound) - kRubStep);
@@ -47,7 +48,7 @@ void BottelDrag::onPointerUp() {
   DrayerParticles->setActive(false);
   tool.setLocalScale({0.8f, 0.8f, 0.8f});
   tool.setLocalRotation(Quat{});
-  ToolModel::returnHome(tool, kHome);
+  dropHome(kHome, Back::AtOnce);
   setOwnHint(true);
 }
 

@@ -31,7 +31,7 @@ void DragBandage::onPointerDrag() {
 void DragBandage::onPointerUp() {
   if (applied_) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   turnTo(tool, kRestZ, kTurnSeconds);
   Pointer->setActive(false);
   ToolModel::hintOn(tool);

@@ -27,7 +27,7 @@ void DragBloodCleaner::onPointerDown() {
 void DragBloodCleaner::onPointerUp() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   turnTo(tool, kRestZ, kTurnSeconds);
   setOwnHint(true);
   setSound(tool, false);

@@ -8,7 +8,10 @@ bool DragCreame::sceneFacts() {
   return hasChildren("its own object", gameObject().ref(), 1);
 }
 
-void DragCreame::start() { sceneReady(); }
+void DragCreame::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void DragCreame::onPointerDown() {
   if (isCollide) return;
@@ -22,7 +25,7 @@ void DragCreame::onPointerDown() {
 void DragCreame::onPointerUp() {
   if (isCollide) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   engine().tweens().start(tool, outExpo(TweenKind::RotateTo, {0, 0, kRestZ}, AxisAll, 0.2f));
   setOwnHint(true);
   Pointer->setActive(false);

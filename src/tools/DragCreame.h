@@ -21,7 +21,7 @@ class DragCreame : public DragTool {
   bool isDrag = false;      // drag latch
   bool isCollide = false;   // done flag
 
-  static constexpr Vec3 kHome{0, -4.04f, 0};
+  static constexpr Vec3 kHome{0, -3.25f, 0};
   static constexpr float kRestZ = 331;
   static constexpr Vec3 kBesideWound{1, 1.8f, 0};  // from the wound's centre
   static constexpr float kSqueezeSeconds = 3;

@@ -8,7 +8,10 @@ bool DragDrill::sceneFacts() {
   return hasChildren("Holes", Holes, 1);
 }
 
-void DragDrill::start() { sceneReady(); }
+void DragDrill::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void DragDrill::onPointerDown() {
   if (isCollide) return;
@@ -34,12 +37,13 @@ void DragDrill::onPointerDrag() {
   tool.setPosition({h.x + kBesideHole.x, h.y + kBesideHole.y, 0});
   isCollide = true;
   isDrag = true;
+  acted();
 }
 
 // The picture steps come last: a drill without its hand picture still gets home and ready.
 void DragDrill::backToRest() {
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   setOwnHint(true);
   showOwnPicture(tool, true);
   if (tool.childCount() > 0) tool.child(0).setActive(false);

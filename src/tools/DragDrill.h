@@ -21,7 +21,7 @@ class DragDrill : public DragTool {
   bool isCollide = false;
   bool isDrag = false;
 
-  static constexpr Vec3 kHome{0, -4.13f, 0};
+  static constexpr Vec3 kHome{0, -3.6f, 0};
   static constexpr Vec3 kBesideHole{1.25f, -0.15f, 0};
   static constexpr float kGrowSeconds = 2;
   static constexpr float kOutX = kAsideX;

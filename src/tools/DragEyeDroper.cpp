@@ -1,5 +1,6 @@
 #include "tools/DragEyeDroper.h"
 
+#include "tools/DragIceBagM.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/components/SpriteRenderer.h"
@@ -36,6 +37,7 @@ void DragEyeDroper::onPointerDrag() {
     if (!treatable(spot, arrived)) continue;
     isDrag = true;
     isCollide = true;
+    acted();
     const Vec3 at = spot.position();
     tool.setPosition({at.x + kOverSpot.x, at.y + kOverSpot.y, 0});
     DropsParticle->setActive(true);
@@ -70,7 +72,7 @@ void DragEyeDroper::update() {
 
 void DragEyeDroper::onComplete() {
   Particles->setActive(true);
-  handOver(*Magnifier, 0, kLeaveSeconds, kLeaveSeconds);
+  handOver(*Magnifier, DragIceBagM::kHome.x, kLeaveSeconds, kLeaveSeconds);
 }
 
 void DragEyeDroper::onPointerUp() {
@@ -78,7 +80,8 @@ void DragEyeDroper::onPointerUp() {
   GameObject& tool = gameObject();
   TweenManager& tweens = engine().tweens();
   turnTo(tool, kRestZ, kTurnSeconds);
-  tweens.start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
+  if (hasActed()) tweens.start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
+  else missed(tool, kHome);
   setOwnHint(true);
   Wpointers->setActive(false);
 }

@@ -52,6 +52,7 @@ void DragEyeDroperM::onPointerDrag() {
     if (!treatable(spot, arrived)) continue;
     isDrag = true;
     isCollide = true;
+    acted();
     turnTo(tool, 0, kTurnSeconds);
     const Vec3 at = spot.position();
     tool.setPosition({at.x + kOverSpot.x, at.y + kOverSpot.y, 0});
@@ -94,6 +95,7 @@ void DragEyeDroperM::stopparticle() {
 
 void DragEyeDroperM::onComplete() {
   GameObject& tool = gameObject();
+  setChildActive(tool, kInPlace, false);  // leaving: its tap hint is done with it
   restartBurst(*StarParticles);
   Baloons->setActive(true);
   Next->setActive(true);

@@ -1,5 +1,6 @@
 #include "tools/DragIceBag.h"
 
+#include "tools/GermLaser.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Engine.h"
 
@@ -11,6 +12,7 @@ bool DragIceBag::sceneFacts() {
 }
 
 void DragIceBag::start() {
+  toRestHeight(kHome);
   if (sceneReady()) fill().setLocalScale({1, 0, 0});
 }
 
@@ -33,6 +35,7 @@ void DragIceBag::onPointerDrag() {
   if (!sceneReady() || count < 0 || count >= kSwellings) return;
   GameObject& swelling = bumps->child(count);
   if (!ToolModel::hits(tool, swelling.ref())) return;
+  acted();
   setSound(tool, true);
   const Vec3 s = swelling.localScale();
   if (s.x >= 0) {
@@ -59,14 +62,14 @@ void DragIceBag::finish() {
   Lazer->setActive(true);
   engine().destroy(*bumsPointers);
   setSound(tool, false);
-  slideX(*Lazer, 0, kSlideSeconds);
+  slideX(*Lazer, GermLaser::kHome.x, kSlideSeconds);
   slideX(tool, kAsideX, kSlideSeconds, &tool, "onComplete");
 }
 
 void DragIceBag::onPointerUp() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   bumsPointers->setActive(false);
   setSound(tool, false);
   Pbar->setActive(false);

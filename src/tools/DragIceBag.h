@@ -21,7 +21,7 @@ class DragIceBag : public DragTool {
   bool isDone = false;
   int count = 0;           // the current swelling
 
-  static constexpr Vec3 kHome{0, -4.14f, 0};
+  static constexpr Vec3 kHome{5.6f, -3.05f, 0};  // beside the face, not on the mouth
   static constexpr float kRestZ = -32;
   static constexpr int kSwellings = 3;
   static constexpr float kRubStep = 0.01f;

@@ -1,5 +1,6 @@
 #include "tools/DragIceBagM.h"
 
+#include "tools/GermLaser.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Engine.h"
 
@@ -9,6 +10,8 @@ bool DragIceBagM::sceneFacts() {
   return hasChildren("bumps", bumps, kSwellings) &&
          hasChildren("bumsPointers", bumsPointers, kSwellings);
 }
+
+void DragIceBagM::start() { toRestHeight(kHome); }
 
 void DragIceBagM::onPointerDown() {
   if (isDone) return;  // leaving: a grab must not stop the slide that ends the tool
@@ -30,6 +33,7 @@ void DragIceBagM::onPointerDrag() {
   for (int i = 0; i < all.childCount() && !isDone; ++i) {
     GameObject& swelling = all.child(i);
     if (!ToolModel::hits(tool, swelling.ref())) continue;
+    acted();
     setSound(tool, true);
     const Vec3 s = swelling.localScale();
     if (s.x > kGoneBelow) {
@@ -53,7 +57,7 @@ void DragIceBagM::finish() {
   Lazer->setActive(true);
   engine().destroy(*bumsPointers);
   setSound(tool, false);
-  slideX(*Lazer, 0, kSlideSeconds);
+  slideX(*Lazer, GermLaser::kHome.x, kSlideSeconds);
   restartBurst(*StarParticles);
   slideX(tool, kAsideX, kSlideSeconds, &tool, "onComplete");
 }
@@ -61,7 +65,7 @@ void DragIceBagM::finish() {
 void DragIceBagM::onPointerUp() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   bumsPointers->setActive(false);
   setSound(tool, false);
   turnTo(tool, kRestZ, kTurnSeconds);

@@ -20,7 +20,7 @@ class DragIceBagM : public DragTool {
   bool isDone = false;
   int count = 0;            // swellings finished so far
 
-  static constexpr Vec3 kHome{0, -4.14f, 0};
+  static constexpr Vec3 kHome{5.6f, -2.8f, 0};  // beside the face, not on the mouth
   static constexpr float kRestZ = -32;
   static constexpr int kSwellings = 3;
   static constexpr float kRubStep = 0.005f;
@@ -28,6 +28,7 @@ class DragIceBagM : public DragTool {
   static constexpr float kTurnSeconds = 0.3f;
   static constexpr float kSlideSeconds = 1;
 
+  void start() override;
   void onPointerDown() override;
   void onPointerDrag() override;
   void onPointerUp() override;

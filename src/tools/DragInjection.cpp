@@ -30,6 +30,7 @@ void DragInjection::onPointerDrag() {
   log(std::to_string(GameManager::Instance(engine()).injection_Counter));
   iscollide = true;
   isDrag = true;
+  acted();
   GameObject& pointer = *Pointer;
   pointer.setActive(false);
   TweenManager& tweens = engine().tweens();
@@ -77,7 +78,8 @@ void DragInjection::onPointerUp() {
   turn.ease = Ease::EaseOutExpo;  // the default ease of a request that names none
   tweens.start(tool, turn);
   setOwnHint(true);
-  ToolModel::returnHomeBy(tool, {posx, posy, 0}, 0.3f, Ease::EaseOutExpo);
+  if (hasActed()) ToolModel::returnHomeBy(tool, {posx, posy, 0}, 0.3f, Ease::EaseOutExpo);
+  else missed(tool, {posx, posy, 0});
 }
 
 void DragInjection::bind(Binder<DragInjection>& b) {

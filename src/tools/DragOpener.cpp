@@ -9,7 +9,10 @@ bool DragOpener::sceneFacts() {
   return hasChildren("Retracters", Retracters, 2);
 }
 
-void DragOpener::start() { sceneReady(); }
+void DragOpener::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void DragOpener::onPointerDown() {
   if (iscollide) return;
@@ -30,7 +33,8 @@ void DragOpener::onPointerUp() {
   if (isDrag) return;
   GameObject& tool = gameObject();
   turnTo(tool, 0, 0.1f);
-  engine().tweens().start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, 0.3f));
+  if (hasActed()) engine().tweens().start(tool, outExpo(TweenKind::MoveTo, kHome, AxisXY, 0.3f));
+  else missed(tool, kHome);
   setOwnHint(true);
   Pointer->setActive(false);
 }
@@ -43,6 +47,7 @@ void DragOpener::onPointerDrag() {
   tool.setPosition(kHitAt);
   turnTo(tool, 0, 0.1f);
   isDrag = true;
+  acted();
   iscollide = true;
   Pointer->setActive(false);
   Retracters->child(count - 1).setActive(true);

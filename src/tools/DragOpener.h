@@ -25,7 +25,7 @@ class DragOpener : public DragTool {
   bool isDrag = false;     // drag latch
   bool iscollide = false;  // done flag
 
-  static constexpr Vec3 kHome{0, -4.2f, 0};        // x and y; the depth is kept
+  static constexpr Vec3 kHome{0, -3.4f, 0};        // x and y; the depth is kept
   static constexpr Vec3 kHitAt{0, -6.7f, 0};
   static constexpr float kHiddenY = -6;
   static constexpr Vec3 kSecondPointer{-1.33f, -0.19f, 0};

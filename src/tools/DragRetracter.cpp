@@ -19,6 +19,7 @@ void DragRetracter::onPointerDrag() {
   follow();
   if (!ToolModel::hits(tool, pointer)) return;
   isDone = true;
+  acted();
   GameObject& zone = *pointer;
   zone.setActive(false);
   Picker->setActive(true);
@@ -32,7 +33,7 @@ void DragRetracter::onPointerDrag() {
 void DragRetracter::onPointerUp() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   pointer->setActive(true);  // it stays shown: the way is still to be found
   setOwnHint(true);
   tool.setLocalRotation(Quat::fromZDeg(0));

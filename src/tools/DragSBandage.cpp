@@ -29,7 +29,9 @@ void DragSBandage::onPointerDrag() {
   // Every spot under the tool counts in the same event, up to the last piece.
   for (int j = 0; j < spots.childCount() && !finished_; ++j) {
     GameObject& spot = spots.child(j);
-    if (ToolModel::hits(gameObject(), spot.ref())) lay(j);
+    if (!ToolModel::hits(gameObject(), spot.ref())) continue;
+    acted();
+    lay(j);
   }
 }
 
@@ -57,7 +59,7 @@ void DragSBandage::lay(int j) {
 void DragSBandage::onPointerUp() {
   if (isDrag || finished_) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   Pointer->setActive(false);
   ToolModel::hintOn(tool);
 }

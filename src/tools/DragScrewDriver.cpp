@@ -9,7 +9,10 @@ bool DragScrewDriver::sceneFacts() {
          hasChildren("ScrewAfterTigt", ScrewAfterTigt, Screw->childCount());
 }
 
-void DragScrewDriver::start() { sceneReady(); }
+void DragScrewDriver::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void DragScrewDriver::onPointerDown() {
   if (isCollide) return;
@@ -28,6 +31,7 @@ void DragScrewDriver::onPointerDrag() {
   if (!sceneReady() || count >= Screw->childCount() || !ToolModel::hits(tool.child(0), Pointer)) return;
   isCollide = true;
   isDrag = true;
+  acted();
   Pointer->setActive(false);
   ScrewDriverAnim->setActive(true);
   const Vec3 t = ScrewAfterTigt->child(count).position();
@@ -40,7 +44,7 @@ void DragScrewDriver::onPointerDrag() {
 void DragScrewDriver::onPointerUp() {
   if (isCollide) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   tool.setLocalRotation(Quat::fromZDeg(kRestZ));
   setOwnHint(true);
   Pointer->setActive(false);

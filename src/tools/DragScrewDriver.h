@@ -27,7 +27,7 @@ class DragScrewDriver : public DragTool {
   bool isDrag = false;
   int count = 0;              // the current screw
 
-  static constexpr Vec3 kHome{0, -3.89f, 0};
+  static constexpr Vec3 kHome{0, -3.3f, 0};
   static constexpr Vec3 kAnimFromTight{-0.95f, -0.53f, 0};
   static constexpr float kRestZ = -25;
   static constexpr float kLeavingZ = 3;

@@ -20,7 +20,9 @@ void DragTissue::onPointerDown() {
 void DragTissue::onPointerUp() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  tool.setLocalPosition(kInBox);
+  // Its place is in the box, which it is a child of.
+  if (hasActed()) tool.setLocalPosition(kInBox);
+  else missed(tool, kInBox, Space::Local);
   setSound(tool, false);
   Pbar->setActive(false);
   DustPointers->setActive(false);

@@ -14,6 +14,14 @@ namespace sw {
 
 void DragTool::DestroyObect() { engine().destroy(gameObject()); }
 
+void DragTool::grab() {
+  acted_ = false;
+  // Only while the drift can still be running: a later slide of the game's is left alone.
+  if (engine().time() < driftEnds_) ToolModel::takeFromTweens(gameObject());
+  driftEnds_ = -1;
+  model_.pickUp(gameObject(), screenPoint, offset);
+}
+
 void DragTool::takeUp() {
   ToolModel::takeFromTweens(gameObject());
   grab();
@@ -70,9 +78,34 @@ void DragTool::handOver(GameObject& next, float nextX, float toolSeconds, float 
   invoke("DestroyObect", nextSeconds);
 }
 
-void DragTool::missed(GameObject& tool, Vec3 home) {
-  ToolModel::playSound(tool, AudioClip{kMissSound});
-  ToolModel::returnHomeBy(tool, home, kDriftSeconds, Ease::EaseOutExpo);
+void DragTool::missed(GameObject& tool, Vec3 home, Space space) {
+  if (!missSource_ || &missSource_->gameObject() != &tool) {
+    // The tool's own source first, so that tools which add theirs later find it, not this.
+    ToolModel::audioSource(tool);
+    auto& a = engine().addComponent<AudioSource>(tool);
+    a.playOnAwake = false;
+    a.clip = AudioClip{kMissSound};
+    missSource_ = Ref<AudioSource>(&a);
+  }
+  missSource_->play();
+  if (space == Space::Local)
+    tool.engine().tweens().start(tool, inLocalSpace(outExpo(TweenKind::MoveTo, home, AxisXY, kDriftSeconds)));
+  else
+    ToolModel::returnHomeBy(tool, home, kDriftSeconds, Ease::EaseOutExpo);
+  if (&tool == &gameObject()) driftEnds_ = engine().time() + kDriftSeconds;
+}
+
+void DragTool::dropHome(Vec3 home, Back back) {
+  GameObject& tool = gameObject();
+  if (!acted_) missed(tool, home);
+  else if (back == Back::AtOnce) ToolModel::returnHome(tool, home);
+  else returnTo(tool, home);
+}
+
+void DragTool::toRestHeight(Vec3 home) {
+  const Vec3 p = gameObject().position();
+  const bool onScreen = p.x > -8 && p.x < 8;
+  gameObject().setPosition({onScreen ? home.x : p.x, home.y, p.z});
 }
 
 void DragTool::restartBurst(GameObject& particles) {

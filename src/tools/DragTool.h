@@ -34,6 +34,8 @@
 
 namespace sw {
 
+class AudioSource;
+
 class DragTool : public Component {
  public:
   /// Where a used tool goes: wholly off the left of the 16-unit-wide screen, the widest tool
@@ -53,8 +55,9 @@ class DragTool : public Component {
 
  protected:
   // --- the finger ---------------------------------------------------------------------------
-  /// Pick-up bookkeeping only: the screen point and grab offset.
-  void grab() { model_.pickUp(gameObject(), screenPoint, offset); }
+  /// Pick-up bookkeeping only: the screen point and grab offset. A hold starts here, having
+  /// done nothing yet; a drift home still under way lets go of the tool.
+  void grab();
   /// The pick-up most tools share: a slide or return still running lets go of the tool, the
   /// screen point and grab offset are recorded, and the tool's own ScaleTo hint goes off.
   void takeUp();
@@ -99,8 +102,23 @@ class DragTool : public Component {
   /// stops its slide, and a child who grabs it early must not leave the old tool behind.
   void handOver(GameObject& next, float nextX, float toolSeconds, float nextSeconds);
   /// A drop where the tool does nothing: the soft "not there" sound, and the tool drifts home
-  /// over kDriftSeconds rather than jumping, so that the child sees where it belongs.
-  static void missed(GameObject& tool, Vec3 home);
+  /// over kDriftSeconds rather than jumping, so that the child sees where it belongs. The
+  /// sound has a source of its own, so the tool's own clip (a rub's loop) is left as it was.
+  /// `Space::Local`: home is a position in the tool's parent (a tissue in its pulsing box).
+  enum class Space { World, Local };
+  void missed(GameObject& tool, Vec3 home, Space space = Space::World);
+  /// The hold since the pick-up did something (a hit, a rub step, a pick): its drop is no miss.
+  void acted() { acted_ = true; }
+  bool hasActed() const { return acted_; }
+  /// The drop most tools share: after a hold that did something the tool goes home as
+  /// `back` says (at once, or by returnTo's 0.2 s); after one that did nothing, missed().
+  enum class Back { AtOnce, Quickly };
+  void dropHome(Vec3 home, Back back = Back::Quickly);
+  /// The tool at its rest: at the rest height, and at the rest x too when it starts on the
+  /// screen (one waiting off screen keeps its x for the slide that brings it in), its depth
+  /// kept. The rest is the tool's own, one value with its way home, so that where it first
+  /// comes to rest and where every drop sends it back are the same, wholly on screen.
+  void toRestHeight(Vec3 home);
   /// A reward burst: deactivate, then activate, so that running particles start again.
   static void restartBurst(GameObject& particles);
   /// Sound on and off through the object's audio source. An object without one has no sound
@@ -147,6 +165,9 @@ class DragTool : public Component {
  private:
   bool sceneChecked_ = false;
   bool sceneOk_ = false;
+  bool acted_ = false;
+  double driftEnds_ = -1;  // game time at which missed()'s drift is over
+  Ref<AudioSource> missSource_;
 };
 
 }  // namespace sw

@@ -19,7 +19,8 @@ void EyeDropper::goHome(float restZ) {
   GameObject& o = gameObject();
   TweenManager& tweens = o.engine().tweens();
   turnTo(o, restZ, kTurnSeconds);
-  tweens.start(o, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
+  if (hasActed()) tweens.start(o, outExpo(TweenKind::MoveTo, kHome, AxisXY, kTurnSeconds));
+  else missed(o, kHome);
   tweens.start(o, outExpo(TweenKind::ScaleTo, {1, 1, 0}, AxisXY, kTurnSeconds));
   setOwnHint(true);
 }

@@ -14,10 +14,11 @@ class EyeDropper : public DragTool {
   bool isCollide = false;   // laid on a spot
   bool isDone = false;
 
-  static constexpr Vec3 kHome{0, -4, 0};
+  static constexpr Vec3 kHome{5.6f, -2.95f, 0};  // beside the face, not on the mouth
   static constexpr float kTurnSeconds = 0.3f;
 
   void FadingRedEye() { isDone = true; }
+  void start() override { toRestHeight(kHome); }
 
  protected:
   /// A spot the dropper can treat: not clean yet, armed, and overlapping `dropper`, the

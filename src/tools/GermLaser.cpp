@@ -1,5 +1,6 @@
 #include "tools/GermLaser.h"
 
+#include "tools/EyeDropper.h"
 #include "platform/core/Engine.h"
 
 namespace sw {
@@ -32,6 +33,7 @@ void GermLaser::onPointerDrag() {
   GameObject& germ = germs->child(count);
   if (!germ.activeSelf() || !ToolModel::overlaps(tool.child(0), germ)) return;
   log("colliding");
+  acted();
   overGerm();
   const Vec3 s = germ.localScale();
   if (s.x >= 0) {
@@ -55,14 +57,14 @@ void GermLaser::finish() {
   isDone = true;
   Droper->setActive(true);
   engine().destroy(*Gpointers);
-  slideX(*Droper, 0, kLeaveSeconds);
+  slideX(*Droper, EyeDropper::kHome.x, kLeaveSeconds);
   slideX(tool, kAsideX, kLeaveSeconds, &tool, "onComplete");
 }
 
 void GermLaser::onPointerUp() {
   if (isDone) return;
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   tool.child(0).setActive(false);
   tool.child(1).setActive(false);
   Pbar->setActive(false);

@@ -20,7 +20,7 @@ class GermLaser : public DragTool {
   bool isDone = false;
   int count = 0;        // the current germ
 
-  static constexpr Vec3 kHome{0, -3.09f, 0};  // the whole laser pen shows
+  static constexpr Vec3 kHome{5.6f, -3.09f, 0};  // the whole pen shows, beside the face
   static constexpr int kGerms = 4;
   static constexpr float kRubStep = 0.01f;
   static constexpr float kLeaveSeconds = 1;

@@ -31,6 +31,7 @@ void IceCubeScript::onPointerDrag() {
   GameObject& tool = gameObject();
   follow();
   if (!sceneReady() || !ToolModel::hits(tool, D8Effect)) return;
+  acted();
   setSound(tool, true);
   IcePointer->setActive(false);
   if (auto* sprite = D8Effect->getComponent<SpriteRenderer>()) {
@@ -55,11 +56,11 @@ void IceCubeScript::onPointerUp() {
   setSound(tool, false);
   ToolModel::hintOn(tool);
   if (IsDone) {
-    ToolModel::returnHome(tool, kHomeWhenDone);
+    dropHome(kHomeWhenDone, Back::AtOnce);
     return;
   }
   IcePointer->setActive(false);
-  ToolModel::returnHome(tool, kHome);
+  dropHome(kHome, Back::AtOnce);
 }
 
 void IceCubeScript::bind(Binder<IceCubeScript>& b) {

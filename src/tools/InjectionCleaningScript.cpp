@@ -13,7 +13,7 @@ void InjectionCleaningScript::returnHome() {
   GameObject& tool = gameObject();
   tool.setLocalScale({0.7f, 0.7f, 0.7f});
   tool.setLocalRotation(Quat::fromEulerDeg({0, 0, -101.9f}));
-  ToolModel::returnHome(tool, kHome);
+  dropHome(kHome, Back::AtOnce);
 }
 
 void InjectionCleaningScript::onPointerDown() {
@@ -38,6 +38,7 @@ void InjectionCleaningScript::onPointerDrag() {
   if (!ToolModel::overlaps(tool, w)) return;
   IsDone = true;
   isDragging = true;
+  acted();
   InjectionPointer->setActive(false);
   ToolModel::setSound(tool, true);
   const Vec3 at = w.position();

@@ -32,6 +32,7 @@ void InjectionDrag::onPointerDrag() {
   ToolModel::setSound(tool, true);
   IsDone = true;
   isDragging = true;
+  acted();
   tool.setPosition(kInjectAt);
   TweenManager& tweens = engine().tweens();
   tweens.start(tool, scaleXY(0.7f, 0.5f));
@@ -46,7 +47,7 @@ void InjectionDrag::onPointerUp() {
   TweenManager& tweens = engine().tweens();
   tweens.start(tool, scaleXY(0.7f, 0.5f));
   turnTo(tool, -101.9f, 0.5f, Ease::Linear);
-  ToolModel::returnHome(tool, kHome);
+  dropHome(kHome, Back::AtOnce);
 }
 
 void InjectionDrag::onComplete() {

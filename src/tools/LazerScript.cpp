@@ -56,7 +56,7 @@ void LazerScript::onPointerUp() {
   tool.child(0).setActive(false);
   tool.child(1).setActive(false);
   tool.setLocalScale({kRestScale, kRestScale, kRestScale});
-  ToolModel::returnHome(tool, kHome);
+  dropHome(kHome, Back::AtOnce);
   setOwnHint(true);
 }
 

@@ -36,6 +36,7 @@ void PickerCleaning::onPointerDrag() {
     GameObject& item = *items[i];
     BoxCollider& itemBox = ToolModel::box(item);
     if (!itemBox.enabled() || !ToolModel::overlaps(tool, item)) continue;
+    acted();
     ToolModel::setSound(tool, true);
     tool.child(0).setActive(false);
     tool.child(1).setActive(true);
@@ -48,6 +49,7 @@ void PickerCleaning::onPointerDrag() {
   // Child 1's collider stays on from the first lift: over the tray the last drop repeats.
   if (!ToolModel::box(tool.child(1)).enabled() || !ToolModel::overlaps(tool, *Tray)) return;
   ToolModel::setSound(tool, false);
+  acted();
   Tray->child(count).setActive(true);
   tool.child(0).setActive(true);
   tool.child(1).setActive(false);
@@ -72,7 +74,7 @@ void PickerCleaning::onPointerDrag() {
 void PickerCleaning::onPointerUp() {
   GameObject& tool = gameObject();
   ToolModel::setSound(tool, false);
-  ToolModel::returnHome(tool, kHome);
+  dropHome(kHome, Back::AtOnce);
   slideTray(kTrayOutX);
   if (!IsDone) scaleEmptyPicker(0.7f);
   setOwnHint(true);

@@ -23,9 +23,11 @@ void PickerDrag::onPointerDrag() {
   GameObject& tool = gameObject();
   follow();
 
+  if (stageOpen(tool, *Cotton)) acted();
   pickCotton(tool, *Cotton, *Bottel);
 
   if (stageOpen(tool, *Bottel) && !isInvoking("AfterDip")) {
+    acted();
     part<AnimationPlayer>(tool).setEnabled(true);
     setOwnHint(false);
     isMouseUp = true;
@@ -34,6 +36,7 @@ void PickerDrag::onPointerDrag() {
 
   GameObject& area = *CottonEffect;
   if (stageOpen(tool, area)) {
+    acted();
     ToolModel::setSound(tool, true);
     setWhite(area, opacity(area) - kRubStep);
     DetolPoint->setActive(false);
@@ -76,12 +79,12 @@ void PickerDrag::onPointerUp() {
   GameObject& tool = gameObject();
   ToolModel::setSound(tool, false);
   if (!IsDone) {
-    ToolModel::returnHome(tool, kHome);
+    dropHome(kHome, Back::AtOnce);
     setOwnHint(true);
     return;
   }
   tool.child(2).setLocalScale({0.8f, 0.8f, 0.8f});
-  ToolModel::returnHome(tool, kHomeAfterDip);
+  dropHome(kHomeAfterDip, Back::AtOnce);
   Pbar->setActive(false);
   DetolPoint->setActive(true);
   setOwnHint(true);

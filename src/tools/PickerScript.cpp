@@ -27,16 +27,19 @@ void PickerScript::onPointerDrag() {
   GameObject& tool = gameObject();
   follow();
 
+  if (stageOpen(tool, *Cotton)) acted();
   pickCotton(tool, *Cotton, *Bottel);
 
   // One dip however long the picker stays over the bottle: AfterDip is pending meanwhile.
   if (stageOpen(tool, *Bottel) && !isInvoking("AfterDip")) {
+    acted();
     part<AnimationPlayer>(tool).setEnabled(true);
     invoke("AfterDip", kDipSeconds);
   }
 
   GameObject& area = *CottonEffect;
   if (stageOpen(tool, area)) {
+    acted();
     ToolModel::setSound(tool, true);
     log("HIII");
     const float alpha = opacity(area) + kRubStep;
@@ -80,10 +83,10 @@ void PickerScript::onPointerUp() {
   freezeTweens(*Cotton, true);
   freezeTweens(tool.child(0), false);
   if (!IsDone) {
-    ToolModel::returnHome(tool, kHome);
+    dropHome(kHome, Back::AtOnce);
   } else {
     engine().tweens().start(tool.child(2), linearTween(TweenKind::ScaleTo, {0.8f, 0.8f, 0}, AxisXY, 0.5f));
-    ToolModel::returnHome(tool, kHomeAfterDip);
+    dropHome(kHomeAfterDip, Back::AtOnce);
   }
 }
 

@@ -8,7 +8,10 @@ bool PlacingTool::sceneFacts() {
   return hasChildren(placedField(), placed(), 1);
 }
 
-void PlacingTool::start() { sceneReady(); }
+void PlacingTool::start() {
+  toRestHeight(kHome);
+  sceneReady();
+}
 
 void PlacingTool::onPointerDown() {
   if (isCollide) return;
@@ -30,8 +33,10 @@ void PlacingTool::onPointerDrag() {
   if (!sceneReady() || count >= holder->childCount() || !ToolModel::hits(tool, Pointer)) return;
   isCollide = true;
   isDrag = true;
+  acted();
   Pointer->setActive(false);
   holder->child(count).setActive(true);
+  ToolModel::playSound(tool, AudioClip{kPlacedSound});
   tool.setPosition(kHitAt);
   count += 1;
   if (count < holder->childCount()) {
@@ -50,7 +55,7 @@ void PlacingTool::onPointerDrag() {
 
 void PlacingTool::rest() {
   GameObject& tool = gameObject();
-  returnTo(tool, kHome);
+  dropHome(kHome);
   tool.setLocalScale({1, 1, 1});
   if (heldTurn()) tool.setLocalRotation(Quat::fromZDeg(0));
   setOwnHint(true);

@@ -19,10 +19,12 @@ class PlacingTool : public DragTool {
   bool isDrag = false;
   int count = 0;      // the current use
 
-  static constexpr Vec3 kHome{0, -4.13f, 0};
+  static constexpr Vec3 kHome{0, -3.8f, 0};
   static constexpr Vec3 kHitAt{0, -6, 0};
   static constexpr float kHeldScale = 1.2f;
   static constexpr float kSlideSeconds = 0.5f;
+  /// A small click as each piece goes in: the step is done, and heard.
+  static constexpr const char* kPlacedSound = "pebble_clink";
 
   void start() override;
   void onPointerDown() override;

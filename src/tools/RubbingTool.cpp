@@ -19,6 +19,7 @@ void RubbingTool::onPointerDrag() {
     return;
   }
   onSpot();
+  acted();
   const float dirt = opacity(*spot);
   if (dirt <= 0) {
     spotClean();
@@ -62,7 +63,7 @@ void RubbingTool::putBack(GameObject& inHand, GameObject& pointers, Vec3 home) {
   GameObject& tool = gameObject();
   pointers.setActive(false);
   setOwnHint(true);
-  returnTo(tool, home);
+  dropHome(home);
   inHand.setActive(false);
   Pbar->setActive(false);
   setSound(tool, false);

@@ -61,6 +61,11 @@ void SurgicalPicker::take(GameObject& pin, int k) {
 
 bool SurgicalPicker::drop() {
   Tray->child(count - 1).setActive(true);
+  // Called again on every event over the tray once a piece lies there: heard once, as it lands.
+  if (held_ >= 0) {
+    ToolModel::playSound(*Tray, AudioClip{kInTraySound});
+    acted();
+  }
   PickerAfterPick->setActive(false);
   held_ = -1;
   const bool last = count == Pins->childCount();
@@ -77,16 +82,18 @@ void SurgicalPicker::onPointerUp() {
   GameObject& tool = gameObject();
   const Poses p = poses();
   heldMarker().setActive(false);
-  if (holdingPin()) putBack();
+  const bool carrying = holdingPin();
+  if (carrying) putBack();
   if (p.restScale > 0) tool.setLocalScale({p.restScale, p.restScale, p.restScale});
   turnTo(tool, p.releaseZ, kTurnSeconds);
-  returnTo(tool, p.home);
+  // A piece carried off and put back is a drop that did nothing, whatever came before it.
+  if (carrying) missed(tool, p.home);
+  else dropHome(p.home);
   setOwnHint(true);
   slideX(*Tray, kTrayOutX, kTraySeconds);
 }
 
 void SurgicalPicker::putBack() {
-  ToolModel::playSound(gameObject(), AudioClip{kMissSound});
   PickerAfterPick->setActive(false);
   if (held_ >= 0 && held_ < Pins->childCount()) {
     Pins->child(held_).setActive(true);

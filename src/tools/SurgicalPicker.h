@@ -29,6 +29,8 @@ class SurgicalPicker : public DragTool {
   static constexpr float kTraySeconds = 0.5f;
   static constexpr float kSlideSeconds = 0.5f;
   static constexpr float kTurnSeconds = 0.2f;
+  /// A small clink from the tray as each piece lands in it: the step is done, and heard.
+  static constexpr const char* kInTraySound = "pebble_clink";
 
   void start() override;
   void onPointerDown() override;

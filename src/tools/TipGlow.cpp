@@ -25,11 +25,22 @@ float distanceTo(Vec3 p, const BoxCollider& box) {
 bool TipGlow::held() const {
   const PointerInput& input = engine().input();
   if (!input.isDown()) return false;
-  const ObjectRef tool = Tool.id().isNull() ? gameObject().parent() : Tool;
-  return !tool.id().isNull() && input.pressedObject() == tool;
+  ObjectRef tool = Tool;
+  if (tool.id().isNull()) tool = gameObject().parent();
+  if (tool.id().isNull()) tool = gameObject().ref();
+  return input.pressedObject() == tool;
+}
+
+Vec3 TipGlow::tip() const {
+  if (const auto* box = getComponent<BoxCollider>()) {
+    const Vec3 c = box->worldBounds().center;
+    return {c.x, c.y, gameObject().position().z};
+  }
+  return gameObject().position();
 }
 
 void TipGlow::settle(GameObject& target, bool near) {
+  if (Light.get()) return;  // lit, not grown: the light follows in update
   auto it = std::find_if(grown_.begin(), grown_.end(), [&](const Answer& a) { return a.target == target.ref(); });
   const bool grown = it != grown_.end();
   if (near && !grown) {
@@ -44,12 +55,23 @@ void TipGlow::settle(GameObject& target, bool near) {
 
 void TipGlow::update() {
   const bool holding = held();
-  if (GameObject* ring = Ring.get(); ring && ring->activeSelf() != holding) ring->setActive(holding);
-  const Vec3 tip = gameObject().position();
+  const Vec3 at = tip();
+  if (GameObject* ring = Ring.get()) {
+    if (ring->activeSelf() != holding) ring->setActive(holding);
+    if (holding) ring->setPosition(at);
+  }
+  GameObject* nearest = nullptr;
+  float nearestDistance = 0;
   auto consider = [&](GameObject& target) {
     const auto* box = target.getComponent<BoxCollider>();
     if (!box) return;
-    settle(target, holding && target.activeInHierarchy() && box->enabled() && distanceTo(tip, *box) <= nearRadius);
+    const float d = distanceTo(at, *box);
+    const bool near = holding && target.activeInHierarchy() && box->enabled() && d <= nearRadius;
+    if (near && (!nearest || d < nearestDistance)) {
+      nearest = &target;
+      nearestDistance = d;
+    }
+    settle(target, near);
   };
   for (const ObjectRef& ref : Targets) {
     GameObject* t = ref.get();
@@ -58,6 +80,13 @@ void TipGlow::update() {
       consider(*t);
     } else {
       for (int k = 0; k < t->childCount(); ++k) consider(t->child(k));
+    }
+  }
+  if (GameObject* light = Light.get()) {
+    if (light->activeSelf() != (nearest != nullptr)) light->setActive(nearest != nullptr);
+    if (nearest) {
+      const Vec3 c = nearest->getComponent<BoxCollider>()->worldBounds().center;
+      light->setPosition({c.x, c.y, light->position().z});
     }
   }
   // A grown target that was destroyed or is no longer listed has nothing to go back to.
@@ -69,11 +98,13 @@ void TipGlow::onDisable() {
     if (GameObject* t = a.target.get()) t->setLocalScale(a.scale);
   grown_.clear();
   if (GameObject* ring = Ring.get()) ring->setActive(false);
+  if (GameObject* light = Light.get()) light->setActive(false);
 }
 
 void TipGlow::bind(Binder<TipGlow>& b) {
   b.field("Tool", &TipGlow::Tool);
   b.field("Ring", &TipGlow::Ring);
+  b.field("Light", &TipGlow::Light);
   b.field("Targets", &TipGlow::Targets);
   b.field("nearRadius", &TipGlow::nearRadius);
   b.field("grow", &TipGlow::grow);

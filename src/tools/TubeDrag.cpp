@@ -38,6 +38,7 @@ void TubeDrag::onPointerDrag() {
   tool.setPosition({p.x + kRestOnWound.x, p.y + kRestOnWound.y, 0});
   IsDone = true;
   isDragging = true;
+  acted();
   invoke("OnComplete", kStaySeconds);
 }
 
@@ -73,7 +74,7 @@ void TubeDrag::goHome() {
   TubePointer->setActive(false);
   engine().tweens().start(tool, linearTween(TweenKind::ScaleTo, {kRestScale, kRestScale, 0}, AxisXY, kReturnSeconds));
   turnTo(tool, 0, kReturnSeconds, Ease::Linear);
-  ToolModel::returnHome(tool, kHome);
+  dropHome(kHome, Back::AtOnce);
   setOwnHint(true);
 }
 

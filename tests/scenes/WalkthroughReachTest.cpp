@@ -1,6 +1,7 @@
 // Every walkthrough played in-process, with the game checked after every step as a child
-// would find it: every tool resting on its own (no finger down, not moving) lies wholly on
-// screen, every touch area of a tool or button lies over its picture, and at most one hint
+// would find it: every tool resting on its own (no finger down, not moving: still for a
+// while, just arrived at the end of its own move, or where it lay the step before the
+// finger took it) lies wholly on screen, every touch area of a tool or button lies over its picture, and at most one hint
 // hand or arrow shows at a time. Picture sizes come from the art files, as the window draws
 // them.
 #include <gtest/gtest.h>
@@ -121,6 +122,51 @@ class ReachChecker : public headless::Shots {
     faults_.push_back(scene_ + " walkthrough, scene " + engineScene_ + at + ": \"" + object + "\" " + what);
   }
 
+  /// A tool's or button's boxes at one step.
+  struct Found {
+    Box2 touch, pic;
+    bool hasPic, takeable, button, nextArrow, moving;
+    ObjectRef object;
+  };
+
+  /// The checks on a tool or button where the child finds it.
+  void judge(const GameObject& o, const Found& f, const Box2& screen) {
+    const Box2 &touch = f.touch, &pic = f.pic;
+    // Wholly off screen, touch area and picture: waiting to be brought in, or gone for good.
+    if (touch.cut(screen).area() <= 0 && pic.cut(screen).area() <= 0) return;
+    // A panel over the whole screen (a full-screen ad) has no edge to be cut by.
+    if (touch.x1 - touch.x0 >= screen.x1 - screen.x0) return;
+    char buf[200];
+    if (f.takeable && !touch.inside(screen, kEdgeSlack)) {
+      std::snprintf(buf, sizeof buf, "touch area not wholly on screen (x %.2f..%.2f, y %.2f..%.2f)", touch.x0, touch.x1,
+                    touch.y0, touch.y1);
+      fault(o.name(), buf);
+    }
+    if (!f.hasPic) return;
+    if (!pic.inside(screen, kEdgeSlack)) {
+      std::snprintf(buf, sizeof buf, "picture not wholly on screen (x %.2f..%.2f, y %.2f..%.2f)", pic.x0, pic.x1,
+                    pic.y0, pic.y1);
+      fault(o.name(), buf);
+    }
+    // The next arrow always comes to the same corner, bottom right, where the child has
+    // found it before.
+    if (f.nextArrow && o.name() == "NextButton" && inGame_) {
+      const float cx = (pic.x0 + pic.x1) / 2, cy = (pic.y0 + pic.y1) / 2;
+      if (cx < screen.x1 - 2 || cy > screen.y0 + 1.8f) {
+        std::snprintf(buf, sizeof buf, "next arrow away from the bottom-right corner (at %.2f, %.2f)", cx, cy);
+        fault(o.name(), buf);
+      }
+    }
+    const float shared = touch.cut(pic).area();
+    // The smaller of the two lies at least half inside the other: a finger-sized area round
+    // a small picture is fine, one that sits beside its picture or misses part of it is not.
+    const float smaller = std::max(std::min(touch.area(), pic.area()), 1e-6f);
+    if (f.takeable && shared < 0.5f * smaller) {
+      std::snprintf(buf, sizeof buf, "touch area beside its picture (%.0f%% shared)", 100 * shared / smaller);
+      fault(o.name(), buf);
+    }
+  }
+
   void check(Engine& engine) {
     engineScene_ = engine.scenes().currentName();
     Camera* cam = Camera::main(engine);
@@ -180,48 +226,39 @@ class ReachChecker : public headless::Shots {
                   : 0;
       TweenManager& tw = engine.tweens();
       const bool moving = tw.count(o, TweenKind::MoveTo) + tw.count(o, TweenKind::MoveBy) > 0;
-      if (fingerDown || moving || still < kRestFrames) return true;
       const Box2 touch = worldBox(o, box->center, box->size.x, box->size.y);
+      const auto size = sr && sr->visible() && !sr->sprite.empty() ? sizes_.find(sr->sprite) : sizes_.end();
+      const float ppu = sr && sr->pixelsPerUnit > 0 ? sr->pixelsPerUnit : 100;
+      const bool hasPic = size != sizes_.end();
+      const Box2 pic =
+          hasPic ? worldBox(o, {}, size->second.w / ppu * sr->scale.x, size->second.h / ppu * sr->scale.y) : touch;
+      const Found here{touch, pic, hasPic, takeable, button, button && sr && sr->sprite == "btn_next", moving, o.ref()};
+      // At rest: still for a while, or just come to a stop at the end of its own move (a
+      // slide in or a return home) with no finger down, where a child finds it next.
+      bool& wasMoving = moving_[id];
+      const bool arrived = wasMoving && !moving && still == 0;
+      wasMoving = moving;
+      found_[id] = here;
+      if (fingerDown || moving || (still < kRestFrames && !arrived)) return true;
       if (box->enabled()) armed.push_back(touch);
-      // Wholly off screen: waiting to be brought in, or gone for good.
-      if (touch.cut(screen).area() <= 0) return true;
-      // A panel over the whole screen (a full-screen ad) has no edge to be cut by.
-      if (touch.x1 - touch.x0 >= screen.x1 - screen.x0) return true;
-      char buf[200];
-      if (takeable && !touch.inside(screen, kEdgeSlack)) {
-        std::snprintf(buf, sizeof buf, "touch area not wholly on screen (x %.2f..%.2f, y %.2f..%.2f)", touch.x0, touch.x1,
-                      touch.y0, touch.y1);
-        fault(o.name(), buf);
-      }
-      if (!sr || !sr->visible() || sr->sprite.empty()) return true;
-      const auto size = sizes_.find(sr->sprite);
-      if (size == sizes_.end()) return true;
-      const float ppu = sr->pixelsPerUnit > 0 ? sr->pixelsPerUnit : 100;
-      const Box2 pic = worldBox(o, {}, size->second.w / ppu * sr->scale.x, size->second.h / ppu * sr->scale.y);
-      if (!pic.inside(screen, kEdgeSlack)) {
-        std::snprintf(buf, sizeof buf, "picture not wholly on screen (x %.2f..%.2f, y %.2f..%.2f)", pic.x0, pic.x1,
-                      pic.y0, pic.y1);
-        fault(o.name(), buf);
-      }
-      // The next arrow always comes to the same corner, bottom right, where the child has
-      // found it before.
-      if (button && sr->sprite == "btn_next" && o.name() == "NextButton" && inGame_) {
-        const float cx = (pic.x0 + pic.x1) / 2, cy = (pic.y0 + pic.y1) / 2;
-        if (cx < screen.x1 - 2 || cy > screen.y0 + 1.8f) {
-          std::snprintf(buf, sizeof buf, "next arrow away from the bottom-right corner (at %.2f, %.2f)", cx, cy);
-          fault(o.name(), buf);
-        }
-      }
-      const float shared = touch.cut(pic).area();
-      // The smaller of the two lies at least half inside the other: a finger-sized area round
-      // a small picture is fine, one that sits beside its picture or misses part of it is not.
-      const float smaller = std::max(std::min(touch.area(), pic.area()), 1e-6f);
-      if (takeable && shared < 0.5f * smaller) {
-        std::snprintf(buf, sizeof buf, "touch area beside its picture (%.0f%% shared)", 100 * shared / smaller);
-        fault(o.name(), buf);
-      }
+      judge(o, here, screen);
       return true;
     });
+    // Or taken up just now: where it lay the step before is where the child found it, however
+    // soon after its arrival that was. What the finger came down on counts, a cap that goes
+    // at the touch too.
+    const bool down = engine.input().isDown();
+    if (down && !wasDown_) {
+      const Vec2 at = engine.input().screenPosition();
+      const Vec3 w = cam->screenToWorld({at.x, at.y, 0});
+      for (const auto& [id, f] : lastFound_) {
+        if (f.moving || w.x < f.touch.x0 || w.x > f.touch.x1 || w.y < f.touch.y0 || w.y > f.touch.y1) continue;
+        if (GameObject* o = f.object.get()) judge(*o, f, screen);
+      }
+    }
+    wasDown_ = down;
+    lastFound_ = found_;
+    found_.clear();
     last_ = std::move(now);
     // A hint points at something the child can touch: a tool or button within reach of its
     // tip. (Targets a tool is brought to are zones without a button; those count too.)
@@ -247,6 +284,10 @@ class ReachChecker : public headless::Shots {
   std::map<std::string, Size> sizes_;
   std::map<uint64_t, Vec3> last_;
   std::map<uint64_t, int> still_;
+  std::map<uint64_t, bool> moving_;  // under a move tween at the last step
+  std::map<uint64_t, Found> found_;  // boxes at the last step
+  std::map<uint64_t, Found> lastFound_;
+  bool wasDown_ = false;             // a finger down at the last step
   std::map<std::string, int> astray_;  // steps each hint has pointed at nothing
   Vec3 camera_;  // x, y and half height of the main camera at the last step
   int cameraStill_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/ToolWorld.h"
+#include "tools/DragTool.h"
 #include "effects/DeadBeeAnim.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/AnimationPlayer.h"
@@ -128,6 +129,9 @@ TEST_F(BeeWorld, LetGoAwayFromTheBeesItGoesHome) {
   press(tool->position());
   dragTo({0, -1, 0});
   release();
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
   expectAtRest("let go");
   EXPECT_FALSE(spray->IsDone);
   EXPECT_TRUE(flapping(0) && flapping(1) && flapping(2));

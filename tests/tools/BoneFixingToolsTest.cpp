@@ -170,8 +170,11 @@ TEST_P(ChainTest, EachToolServesEveryChildOnceAndHandsOverAfterTheLast) {
     EXPECT_NEAR(rodObj->position().x, 0, 1e-4f);
 
     for (int k = 0; k < n; ++k) {
+      const size_t heard = audio.played().size();
       use(*rodObj, *rodPointer, {}, k);
       EXPECT_TRUE(rods->child(k).activeSelf());
+      ASSERT_GT(audio.played().size(), heard);
+      EXPECT_EQ(audio.played().back().clip, DragRod::kPlacedSound) << "each rod in is heard";
       EXPECT_EQ(rod->count, k + 1);
       EXPECT_NEAR(rodObj->position().x, 0, 1e-4f);
       EXPECT_LT(rodObj->position().y, -5.5f) << "dropped below the screen at the hit";
@@ -191,8 +194,11 @@ TEST_P(ChainTest, EachToolServesEveryChildOnceAndHandsOverAfterTheLast) {
     EXPECT_NEAR(screwObj->position().x, 0, 1e-4f);
 
     for (int k = 0; k < n; ++k) {
+      const size_t heard = audio.played().size();
       use(*screwObj, *screwPointer, {}, k);
       EXPECT_TRUE(screws->child(k).activeSelf()) << "the loose screw is shown";
+      ASSERT_GT(audio.played().size(), heard);
+      EXPECT_EQ(audio.played().back().clip, DragScrew::kPlacedSound) << "each screw in is heard";
       EXPECT_EQ(screw->count, k + 1);
       if (k + 1 < n) {
         seconds(0.75);

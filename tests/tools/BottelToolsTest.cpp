@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/ToolWorld.h"
+#include "tools/DragTool.h"
 #include "effects/ScaleTo.h"
 #include "tools/BottelCapScript.h"
 #include "tools/BottelDrag.h"
@@ -87,9 +88,11 @@ TEST_F(BottelDragTest, ReleasedAwayFromTheSpotGoesHomeWithoutProgress) {
   release();
   EXPECT_NEAR(fill->localScale().y, 0, 1e-6f) << "no rub away from the spot";
   EXPECT_NEAR(woundAlpha(), 1, 1e-6f);
+  ASSERT_EQ(audio.played().size(), 1u) << "no spray sound, only the miss";
+  EXPECT_EQ(audio.played()[0].clip, DragTool::kMissSound);
+  seconds(DragTool::kDriftSeconds + 0.05);
   expectNear(bottle->position(), BottelDrag::kHome, "home");
   EXPECT_FALSE(spot->activeSelf());
-  EXPECT_TRUE(audio.played().empty());
 }
 
 TEST_F(BottelDragTest, CapOpensWithOneTouchAndArmsThePicker) {

@@ -16,6 +16,7 @@
 #include "tools/DragBandage.h"
 #include "tools/DragIceBag.h"
 #include "tools/DragIceBagM.h"
+#include "tools/GermLaser.h"
 #include "tools/DragSBandage.h"
 #include "tools/IceCubeScript.h"
 
@@ -339,7 +340,7 @@ TEST_P(IceFinish, ThreeSwellingsHandOverToTheNextToolOnce) {
   press(tool->position());
   release();
   seconds(1.1);
-  EXPECT_NEAR(lazer->position().x, 0, 1e-4f);
+  EXPECT_NEAR(lazer->position().x, GermLaser::kHome.x, 1e-4f);
   EXPECT_FALSE(self) << "the bag left and was destroyed";
   EXPECT_FALSE(all);
   EXPECT_EQ(burst->starts, 1);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../support/ToolWorld.h"
+#include "tools/DragTool.h"
 #include "effects/ScaleTo.h"
 #include "session/GameManager.h"
 #include "tools/DragInjection.h"
@@ -243,7 +244,10 @@ TEST_F(InjectionDragTest, ReleasedAwayFromTheDotGoesBackToItsTray) {
   dragTo({4, 0, 0});
   release();
   EXPECT_FALSE(dot->activeSelf());
-  expectNear(syringe->position(), InjectionDrag::kHome, "jumps home");
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
+  expectNear(syringe->position(), InjectionDrag::kHome, "drifted home");
   seconds(0.5);
   expectNear(syringe->localScale(), {0.7f, 0.7f, 1}, "rest scale");
   EXPECT_NEAR(signedZDeg(*syringe), -101.9f, 0.01f);
@@ -324,12 +328,15 @@ TEST_F(InjectionCleaningTest, ThreeWoundsInTurnThenTheLaserSlidesIn) {
   EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(InjectionCleaningTest, ReleasedAwayFromTheWoundJumpsBackToItsTray) {
+TEST_F(InjectionCleaningTest, ReleasedAwayFromTheWoundDriftsBackToItsTray) {
   press(syringe->position());
   dragTo({-6, -3, 0});
   release();
   EXPECT_FALSE(pointer->activeSelf());
-  expectNear(syringe->position(), InjectionCleaningScript::kHome, "at once");
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
+  expectNear(syringe->position(), InjectionCleaningScript::kHome, "drifted home");
   expectNear(syringe->localScale(), {0.7f, 0.7f, 0}, "rest scale (the pulse hint keeps depth 0)");
   EXPECT_NEAR(signedZDeg(*syringe), -101.9f, 0.01f);
   EXPECT_TRUE(hint->enabled());

@@ -15,6 +15,7 @@
 #include "platform/core/Registry.h"
 #include "tools/DragLazer.h"
 #include "tools/DragLazerM.h"
+#include "tools/EyeDropper.h"
 #include "tools/LazerScript.h"
 
 namespace sw::testing {
@@ -260,7 +261,7 @@ TEST_P(GermFinishTest, FourGermsHandOverToTheDropperOnce) {
   release();
   EXPECT_EQ(logCount("colliding"), lines);
   seconds(1.1);
-  EXPECT_NEAR(droper->position().x, 0, 1e-4f);
+  EXPECT_NEAR(droper->position().x, EyeDropper::kHome.x, 1e-4f);
   EXPECT_FALSE(self) << "the laser left and was destroyed";
   EXPECT_FALSE(all);
   EXPECT_EQ(burst->starts, 1);

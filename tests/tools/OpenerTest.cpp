@@ -80,7 +80,7 @@ TEST_F(OpenerTest, TwoUsesSetBothRetractorsThenTheMouthOpensAndThePickerComes) {
   EXPECT_FALSE(pointer->activeSelf()) << "a pick-up on its way home is ignored";
   release();
   seconds(0.5);
-  expectNear(opener->position(), {0, -4.2f, 0}, "home after 1 s");
+  expectNear(opener->position(), {0, DragOpener::kHome.y, 0}, "home after 1 s");
   EXPECT_EQ(tool->count, 2);
   EXPECT_FALSE(tool->iscollide);
   EXPECT_TRUE(tool->isDrag) << "until the next pick-up";
@@ -150,7 +150,7 @@ TEST_F(OpenerTest, LetGoAwayItTurnsBackAndGoesHomeKeepingItsDepth) {
   EXPECT_FALSE(pointer->activeSelf());
   EXPECT_TRUE(hint->enabled());
   seconds(0.3);
-  expectNear(opener->position(), {0, -4.2f, 0.5f}, "home at its own depth");
+  expectNear(opener->position(), {0, DragOpener::kHome.y, 0.5f}, "home at its own depth");
   EXPECT_NEAR(signedZDeg(*opener), 0, 1e-3f);
   EXPECT_EQ(tool->count, 1);
   EXPECT_FALSE(tool->isDrag);

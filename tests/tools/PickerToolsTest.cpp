@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../support/ToolWorld.h"
+#include "tools/DragTool.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/AnimationPlayer.h"
 #include "tools/PickerCleaning.h"
@@ -147,6 +148,9 @@ TEST_F(PickerScriptTest, ReleasedAwayGoesToItsHomeBeforeAndAfterTheDip) {
   press(PickerScript::kHome);
   dragTo({5, 1, 0});
   release();
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
   expectNear(picker->position(), PickerScript::kHome, "before the dip");
 
   tool->IsDone = true;  // as after the dip
@@ -157,6 +161,7 @@ TEST_F(PickerScriptTest, ReleasedAwayGoesToItsHomeBeforeAndAfterTheDip) {
   expectNear(soaked->localScale(), {1, 1, 1}, "pick-up grows the soaked cotton");
   dragTo({5, 1, 0});
   release();
+  seconds(DragTool::kDriftSeconds + 0.05);
   expectNear(picker->position(), PickerScript::kHomeAfterDip, "after the dip");
   seconds(0.5);
   expectNear(soaked->localScale(), {0.8f, 0.8f, 1}, "back to 0.8");
@@ -252,6 +257,9 @@ TEST_F(PickerDragTest, ReleasedAwayGoesHomeBeforeAndAfterTheDip) {
   press(PickerDrag::kHome);
   dragTo({5, 1, 0});
   release();
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
   expectNear(picker->position(), PickerDrag::kHome, "before the dip");
   EXPECT_TRUE(hint->enabled());
 
@@ -260,6 +268,7 @@ TEST_F(PickerDragTest, ReleasedAwayGoesHomeBeforeAndAfterTheDip) {
   EXPECT_TRUE(pbar->activeSelf());
   dragTo({5, 1, 0});
   release();
+  seconds(DragTool::kDriftSeconds + 0.05);
   expectNear(picker->position(), PickerDrag::kHomeAfterDip, "after the dip");
   expectNear(soaked->localScale(), {0.8f, 0.8f, 0.8f}, "soaked cotton at rest");
   EXPECT_FALSE(pbar->activeSelf());
@@ -356,7 +365,10 @@ TEST_F(PickerCleaningTest, ReleasedAwayGoesBackAndTheTraySlidesOut) {
   pickUp();
   dragTo({5, 3, 0});
   release();
-  expectNear(picker->position(), PickerCleaning::kHome, "at once");
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
+  expectNear(picker->position(), PickerCleaning::kHome, "drifted home");
   seconds(0.7);
   EXPECT_NEAR(tray->position().x, PickerCleaning::kTrayOutX, 1e-4f);
   EXPECT_NEAR(empty->localScale().x, 0.7f, 1e-4f);

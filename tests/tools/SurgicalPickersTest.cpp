@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/ToolWorld.h"
+#include "tools/DragTool.h"
 #include "../support/ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/MeshRenderer.h"
@@ -166,8 +167,12 @@ TEST_P(EachPicker, LaysThePinsInTheTrayOneByOneAndHandsOverOnceAfterTheLast) {
       tipTo(pins->child(k + 1).position());
       EXPECT_TRUE(pins->child(k + 1).activeSelf()) << "a held pin blocks the next take";
     }
+    const size_t heard = audio.played().size();
     tipTo(trayAt());
     EXPECT_EQ(laid(), k + 1);
+    ASSERT_EQ(audio.played().size(), heard + 1) << "each piece laid in the tray is heard";
+    EXPECT_EQ(audio.played().back().clip, SurgicalPicker::kInTraySound);
+    EXPECT_EQ(audio.played().back().object, "Tray");
     EXPECT_FALSE(holding->activeSelf());
     EXPECT_TRUE(ownPictureShown());
     EXPECT_EQ(tool->isDone, k == 2);
@@ -222,6 +227,8 @@ TEST_P(EachPicker, ReleasedHoldingAPinAwayFromTheTrayPutsItBack) {
   ASSERT_TRUE(holding->activeSelf());
   tipTo({5, 0, 0});
   release();
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "carried off and let go: \"not there\"";
   EXPECT_TRUE(pins->child(0).activeSelf()) << "the pin lies where it was taken";
   EXPECT_FALSE(holding->activeSelf());
   EXPECT_TRUE(ownPictureShown());
@@ -243,6 +250,23 @@ TEST_P(EachPicker, ReleasedHoldingAPinAwayFromTheTrayPutsItBack) {
   }
   EXPECT_TRUE(tool->isDone);
   EXPECT_TRUE(errors().empty());
+}
+
+TEST_P(EachPicker, APieceCarriedOffAfterOneWasLaidIsStillANotThere) {
+  pickUp();
+  tipTo(pins->child(0).position());
+  tipTo(trayAt());
+  ASSERT_EQ(laid(), 1);
+  tipTo(pins->child(1).position());
+  ASSERT_TRUE(holding->activeSelf());
+  tipTo({5, 0, 0});
+  release();
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "the laid one does not make this drop a step";
+  EXPECT_TRUE(pins->child(1).activeSelf()) << "back where it was taken";
+  EXPECT_EQ(tool->count, 1);
+  seconds(0.5);
+  expectNear(picker->position(), variant.home, "drifted home");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pickers, EachPicker, ::testing::ValuesIn(kVariants),

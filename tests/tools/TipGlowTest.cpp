@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/ToolWorld.h"
+#include "platform/components/BoxCollider.h"
 #include "platform/core/Engine.h"
 #include "tools/DragObject.h"
 #include "tools/TipGlow.h"
@@ -94,6 +95,72 @@ TEST_F(TipGlowTest, AnInactiveOrDestroyedTargetIsLeftAlone) {
   release();
   steps(1);
   EXPECT_TRUE(errors().empty());
+}
+
+// A glow on the tool itself, its box off-centre where the tool works (a dropper's glass end),
+// with a light for targets whose size or colour the tool changes.
+class LitTipTest : public ToolWorld {
+ protected:
+  void SetUp() override {
+    ToolWorld::SetUp();
+    tool = &boxed("Dropper", {-3, -2, 0}, nullptr, {1, 1, 1});
+    tool->getComponent<BoxCollider>()->center = {-1, 0, 0};  // the working end, left of the finger
+    add<DragObject>(*tool);
+    ring = &object("Ring", {0, 5, 0}, nullptr, false);    // anywhere in the scene
+    light = &object("Light", {0, 5, 0}, nullptr, false);
+    spots = &object("Spots");
+    spotA = &boxed("SpotA", {2, 2, 0}, spots, {0.6f, 0.6f, 1});
+    spotB = &boxed("SpotB", {3.2f, 2, 0}, spots, {0.6f, 0.6f, 1});
+    glow = &add<TipGlow>(*tool, [&](TipGlow& g) {
+      g.Ring = ring->ref();
+      g.Light = light->ref();
+      g.Targets = {spots->ref()};
+    });
+    steps(1);
+  }
+  /// Holds the tool so that its working end is at `w` (the finger took it there).
+  void endTo(Vec3 w) {
+    dragTo(w);
+    steps(1);
+  }
+  GameObject *tool, *ring, *light, *spots, *spotA, *spotB;
+  TipGlow* glow = nullptr;
+};
+
+TEST_F(LitTipTest, TheRingSitsOnTheWorkingEndAndTheNearestNearTargetIsLitNotGrown) {
+  press({-4, -2, 0});  // on the working end, 1 left of the tool's own point
+  steps(1);
+  struct Case {
+    Vec3 endAt;
+    GameObject* lit;  // null: the light is off
+  };
+  const Case cases[] = {
+      {{2, 2.3f + 0.7f, 0}, spotA},    // 0.7 above A's edge: within a finger
+      {{3.0f, 2, 0}, spotB},           // between the two, nearer B
+      {{2.45f, 2, 0}, spotA},          // between the two, nearer A
+      {{-4.5f, -2, 0}, nullptr},       // near nothing
+      {{2, 2.3f + 0.9f, 0}, nullptr},  // 0.9 above: not yet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "end at " << c.endAt.x << ", " << c.endAt.y);
+    endTo(c.endAt);
+    EXPECT_TRUE(ring->activeSelf());
+    EXPECT_NEAR(ring->position().x, c.endAt.x, 1e-4f) << "the ring on the working end, not the tool's point";
+    EXPECT_NEAR(tool->position().x, c.endAt.x + 1, 1e-4f);
+    EXPECT_NEAR(ring->position().y, c.endAt.y, 1e-4f);
+    EXPECT_EQ(light->activeSelf(), c.lit != nullptr);
+    if (c.lit) {
+      EXPECT_NEAR(light->position().x, c.lit->position().x, 1e-4f);
+      EXPECT_NEAR(light->position().y, c.lit->position().y, 1e-4f);
+    }
+    EXPECT_EQ(spotA->localScale().x, 1) << "lit targets keep their size";
+    EXPECT_EQ(spotB->localScale().x, 1);
+  }
+  endTo({2, 2, 0});
+  release();
+  steps(1);
+  EXPECT_FALSE(ring->activeSelf());
+  EXPECT_FALSE(light->activeSelf()) << "let go: nothing lit";
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "../support/ToolWorld.h"
+#include "tools/DragTool.h"
 #include "../support/ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "platform/components/Button.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Registry.h"
 #include "tools/DragEyeDroper.h"
+#include "tools/DragIceBagM.h"
 #include "tools/DragEyeDroperM.h"
 #include "tools/IceCubeScript.h"
 #include "tools/TubeDrag.h"
@@ -179,12 +181,15 @@ TEST_F(TubeWorld, GrabbedAndLetGoWhileOnAWoundItStaysAndFinishesOnce) {
   EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(TubeWorld, LetGoAwayItJumpsHomeUprightWithItsPointerHidden) {
+TEST_F(TubeWorld, LetGoAwayItDriftsHomeUprightWithItsPointerHidden) {
   build(3);
   carryTo(*tool, {-6, -2, 0});
   expectNear(tool->position(), {-6, -2, 0}, "it follows the finger");
   release();
-  expectNear(tool->position(), TubeDrag::kHome, "in the same step, no tween");
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
+  expectNear(tool->position(), TubeDrag::kHome, "drifted home");
   EXPECT_FALSE(pointer->activeSelf());
   EXPECT_TRUE(hint->enabled());
   seconds(0.6);
@@ -301,7 +306,7 @@ TEST_F(SelfFadingWorld, EachSpotFadesByItselfAndAfterTheSecondTheMagnifierComes)
   EXPECT_EQ(burst->starts, 1);
   EXPECT_TRUE(magnifier->activeSelf());
   seconds(0.6);
-  EXPECT_NEAR(magnifier->position().x, 0, 1e-4f);
+  EXPECT_NEAR(magnifier->position().x, DragIceBagM::kHome.x, 1e-4f);
   EXPECT_FALSE(self) << "flown off and removed";
   EXPECT_TRUE(errors().empty());
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../support/ToolWorld.h"
+#include "tools/DragTool.h"
 #include "../support/ToolChainProbes.h"
 #include "effects/ScaleTo.h"
 #include "effects/ScaleUpDown.h"
@@ -210,6 +211,8 @@ TEST_P(EachRubber, LetGoAwayItGoesHomeInItsRestPose) {
   rubPartTo({5, 1, 0});
   release();
   seconds(0.5);
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "rubbed nothing: a miss";
   if (c.kind == Rubber::Tissue) {
     expectNear(tool->localPosition(), c.home, "in the box");
   } else {
@@ -319,7 +322,7 @@ TEST_F(RubbingChain, DirtCleanerKeepsTheBarUpAndWalksItsOnePointerOverThreeSpots
   EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(RubbingChain, TissueJumpsBackIntoItsBoxAndTheBoxLeavesWithItForTheBandage) {
+TEST_F(RubbingChain, TissueGoesBackIntoItsBoxAndTheBoxLeavesWithItForTheBandage) {
   build(Rubber::Tissue, 2, 2);
   pointers_->child(1).setActive(false);
   const auto frozen = [this] {
@@ -334,7 +337,10 @@ TEST_F(RubbingChain, TissueJumpsBackIntoItsBoxAndTheBoxLeavesWithItForTheBandage
   EXPECT_TRUE(frozen()) << "the box's pulse waits while the tissue is held";
   rubPartTo({5, 0, 0});
   release();
-  expectNear(tool->localPosition(), DragTissue::kInBox, "back in the box at once");
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
+  expectNear(tool->localPosition(), DragTissue::kInBox, "drifted back into the box");
   EXPECT_FALSE(tool->getComponent<MeshRenderer>()->enabled());
   EXPECT_FALSE(pointers_->activeSelf());
   EXPECT_FALSE(frozen()) << "the box pulses again";
@@ -491,7 +497,10 @@ TEST_F(CreameTest, LetGoAwayItReturnsToItsRestAngleAndReady) {
   release();
   EXPECT_FALSE(pointer->activeSelf());
   EXPECT_TRUE(hint->enabled());
-  seconds(0.2);
+  ASSERT_FALSE(audio.played().empty());
+  EXPECT_EQ(audio.played().back().clip, DragTool::kMissSound) << "a drop that does nothing says so";
+  seconds(DragTool::kDriftSeconds + 0.05);
+
   expectNear(tube->position(), DragCreame::kHome, "home");
   EXPECT_NEAR(signedZDeg(*tube), 331 - 360, 1e-3f);
   EXPECT_FALSE(tool->isCollide);
