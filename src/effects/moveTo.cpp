@@ -1,5 +1,6 @@
 #include "effects/moveTo.h"
 
+#include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
 
 namespace sw {
@@ -23,7 +24,18 @@ TweenRequest MoveSettings::move(TweenKind kind, Vec3 value, float seconds, LoopM
 }
 
 TweenRequest MoveSettings::slideOut(const GameObject& object, float x) {
-  return move(TweenKind::MoveTo, {x, object.position().y, 0}, 1, LoopMode::None);
+  return move(TweenKind::MoveTo, offStage(object, {x, object.position().y, 0}), 1, LoopMode::None);
+}
+
+Vec3 MoveSettings::moveToValue(const GameObject& object) const {
+  Vec3 v = motionValue(object);
+  if (!(freezXpos && !freezYpos)) v = offStage(object, v);  // a frozen x is where it is
+  return v;
+}
+
+Vec3 MoveSettings::offStage(const GameObject& object, Vec3 to) {
+  // A place beyond the stage's edge is as far beyond a wider screen's.
+  return {Camera::offStageX(object.engine(), to.x), to.y, to.z};
 }
 
 // Enable and start both land here on the first activation; the second request is the same
@@ -33,8 +45,8 @@ void moveTo::startMotion() {
   auto& tweens = engine().tweens();
   if (MoveByFlag) tweens.start(gameObject(), move(TweenKind::MoveBy, v, time, LoopMode::None));
   else if (MoveByFlagInLoop) tweens.start(gameObject(), move(TweenKind::MoveBy, v, time, LoopMode::PingPong));
-  else if (MoveToFlagInLoop) tweens.start(gameObject(), move(TweenKind::MoveTo, v, time, LoopMode::PingPong));
-  else if (MoveToFlag) tweens.start(gameObject(), move(TweenKind::MoveTo, v, time, LoopMode::None));
+  else if (MoveToFlagInLoop) tweens.start(gameObject(), move(TweenKind::MoveTo, moveToValue(gameObject()), time, LoopMode::PingPong));
+  else if (MoveToFlag) tweens.start(gameObject(), move(TweenKind::MoveTo, moveToValue(gameObject()), time, LoopMode::None));
 }
 
 void moveTo::start() { startMotion(); }

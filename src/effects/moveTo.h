@@ -28,10 +28,14 @@ struct MoveSettings {
 
   /// The x and y a motion uses from `object`'s current world position and the freeze flags.
   Vec3 motionValue(const GameObject& object) const;
+  /// The same as a move-to target: an x beyond the stage's edge as far beyond the screen's.
+  Vec3 moveToValue(const GameObject& object) const;
   /// A linear, world-space move on x and y (z kept) of `seconds`, without callback.
   static TweenRequest move(TweenKind kind, Vec3 value, float seconds, LoopMode loop);
   /// The slide-out that `x` names: to x, at the object's current world height, in 1 s.
   static TweenRequest slideOut(const GameObject& object, float x);
+  /// A move-to target with an x beyond the stage's edge taken as far beyond the screen's.
+  static Vec3 offStage(const GameObject& object, Vec3 to);
 
   template <class T>
   static void bindSettings(Binder<T>& b);

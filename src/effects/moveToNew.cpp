@@ -18,10 +18,10 @@ void moveToNew::startMotion() {
   GameObject& o = gameObject();
   if (MoveByFlag && !callFuncOnEnd) tweens.start(o, move(TweenKind::MoveBy, v, time, LoopMode::None));
   else if (MoveByFlagInLoop) tweens.start(o, move(TweenKind::MoveBy, v, time, LoopMode::PingPong));
-  else if (MoveToFlagInLoop) tweens.start(o, move(TweenKind::MoveTo, v, time, LoopMode::PingPong));
-  else if (MoveToFlag && !callFuncOnEnd) tweens.start(o, move(TweenKind::MoveTo, v, time, LoopMode::None));
+  else if (MoveToFlagInLoop) tweens.start(o, move(TweenKind::MoveTo, moveToValue(o), time, LoopMode::PingPong));
+  else if (MoveToFlag && !callFuncOnEnd) tweens.start(o, move(TweenKind::MoveTo, moveToValue(o), time, LoopMode::None));
   else if (MoveByFlag) tweens.start(o, withCallback(move(TweenKind::MoveBy, v, time, LoopMode::None)));
-  else if (MoveToFlag) tweens.start(o, withCallback(move(TweenKind::MoveTo, v, time, LoopMode::None)));
+  else if (MoveToFlag) tweens.start(o, withCallback(move(TweenKind::MoveTo, moveToValue(o), time, LoopMode::None)));
 }
 
 void moveToNew::start() { startMotion(); }

@@ -5,6 +5,7 @@
 #include "platform/core/Registry.h"
 #include "platform/input/PointerInput.h"
 #include "platform/scene/SceneManager.h"
+#include "session/GameManager.h"
 #include "session/SceneStart.h"
 
 namespace sw {
@@ -28,7 +29,11 @@ void BloodReportController::AppearDoneButton() {
   SW_NEED(doneButton).setActive(true);
 }
 
-void BloodReportController::Done() { SW_NEED(recommendInjectionPopUp).setActive(true); }
+void BloodReportController::Done() {
+  SW_NEED(recommendInjectionPopUp).setActive(true);
+  // Advised: the room choice and the surgeries then show the way to the injection.
+  GameManager::Instance(engine()).injectionAdvised = true;
+}
 
 void BloodReportController::Ok() { engine().scenes().loadScene("RoomSelection"); }
 

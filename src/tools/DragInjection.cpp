@@ -52,7 +52,7 @@ void DragInjection::injectPatient() {
 
 void DragInjection::MoveOut() {
   GameObject& tool = gameObject();
-  engine().tweens().start(tool, withCallback(linearTween(TweenKind::MoveTo, {kAsideX, 0, 0}, AxisX, 1), tool, "onComplete"));
+  slideX(tool, kAsideX, 1, &tool, "onComplete");
 }
 
 void DragInjection::onComplete() {

@@ -5,6 +5,7 @@
 #include "effects/ScaleTo.h"
 #include "platform/components/AudioSource.h"
 #include "platform/components/BoxCollider.h"
+#include "platform/components/Camera.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
@@ -66,7 +67,8 @@ void DragTool::returnTo(GameObject& tool, Vec3 home) {
 
 void DragTool::slideX(GameObject& object, float x, float seconds, const GameObject* callbackTarget,
                       const char* callback) {
-  TweenRequest r = linearTween(TweenKind::MoveTo, {x, 0, 0}, AxisX, seconds);
+  // A place beyond the stage's edge is as far beyond a wider screen's.
+  TweenRequest r = linearTween(TweenKind::MoveTo, {Camera::offStageX(object.engine(), x), 0, 0}, AxisX, seconds);
   if (callbackTarget && callback) r = withCallback(r, *callbackTarget, callback);
   object.engine().tweens().start(object, r);
 }

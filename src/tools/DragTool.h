@@ -38,8 +38,9 @@ class AudioSource;
 
 class DragTool : public Component {
  public:
-  /// Where a used tool goes: wholly off the left of the 16-unit-wide screen, the widest tool
-  /// picture (3.6 units) included, so none lies half cut at the edge.
+  /// Where a used tool goes: wholly off the left of the 16-unit-wide stage, the widest tool
+  /// picture (3.6 units) included, so none lies half cut at the edge; on a wider screen as far
+  /// beyond its edge (slideX moves every place beyond the stage out with the screen).
   static constexpr float kAsideX = -11;
   /// The soft "not there" of a drop that does nothing (the softest falling clip we have), and
   /// how long the tool drifts home.
@@ -93,7 +94,8 @@ class DragTool : public Component {
   /// Return move to a fixed home given as a full point (its z becomes the home's), 0.2 s.
   static void returnTo(GameObject& tool, Vec3 home);
   /// Linear slide of the object's x, with an optional completion call of `callback` on
-  /// `callbackTarget`.
+  /// `callbackTarget`. An x beyond the stage's edge is taken as far beyond the screen's
+  /// (Camera::offStageX), so a tool put aside leaves a wide screen too.
   static void slideX(GameObject& object, float x, float seconds, const GameObject* callbackTarget = nullptr,
                      const char* callback = nullptr);
   /// The end of a chain: `next` is activated and slides to `nextX` while the tool slides out

@@ -164,6 +164,23 @@ TEST_F(ScreenAnchorTest, APlaceOffTheStageIsAsFarOffTheScreen) {
   }
 }
 
+// What the anchor does not hold stays the scene's: a slide along the free axis, a pulse of
+// the scale.
+TEST_F(ScreenAnchorTest, AxesAndScaleTheAnchorDoesNotHoldStayFree) {
+  screen({"21:9", 2100, 900, {}});
+  GameObject& next = anchored("Next", {10, -3.55f, 0}, "", "bottom");
+  GameObject& back = anchored("Back", {-6.9f, -3.55f, 0}, "left", "bottom");
+  engine.step();
+  for (int i = 1; i <= 5; ++i) {
+    next.setLocalPosition({10 - i * 0.5f, next.localPosition().y, 0});
+    back.setLocalScale({0.5f * (1 + i * 0.05f), 2 * (1 + i * 0.05f), 1});
+    engine.step();
+    EXPECT_FLOAT_EQ(next.localPosition().x, 10 - i * 0.5f) << "the slide in x goes on";
+    EXPECT_FLOAT_EQ(back.localScale().x, 0.5f * (1 + i * 0.05f)) << "the pulse goes on";
+    EXPECT_NEAR(back.localPosition().x, -9.4f, 1e-4f);
+  }
+}
+
 TEST_F(ScreenAnchorTest, AnUnknownSideIsOneLogLineAndNothingMoves) {
   std::vector<std::string> lines;
   engine.trace().setSink([&](const std::string& l) { lines.push_back(l); });

@@ -300,6 +300,8 @@ TEST_F(BloodReportTest, DoneOpensTheRecommendationAndItsTickLeadsToRoomSelection
   EXPECT_EQ(currentScene(), "BloodReport") << "done only opens the pop-up";
   tap("OkButton");
   EXPECT_EQ(currentScene(), "RoomSelection");
+  EXPECT_TRUE(engine->findByPath("DoctorHint") != nullptr && engine->findByPath("DoctorHint")->activeSelf())
+      << "the advice shows the way to the doctor's room";
 }
 
 TEST_F(BloodReportTest, BackButtonOnlyOpensThePopUpWhoseTickLeadsToRoomSelection) {
@@ -313,6 +315,7 @@ TEST_F(BloodReportTest, BackButtonOnlyOpensThePopUpWhoseTickLeadsToRoomSelection
   tap("BackButton");
   tap("BackYes");
   EXPECT_EQ(currentScene(), "RoomSelection");
+  EXPECT_FALSE(engine->findByPath("DoctorHint")->activeSelf()) << "leaving without the advice shows no way";
 }
 
 TEST_F(BloodReportTest, BackKeyOpensAndClosesTheBackPopUp) {

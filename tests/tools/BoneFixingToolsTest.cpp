@@ -237,7 +237,7 @@ TEST_P(ChainTest, EachToolServesEveryChildOnceAndHandsOverAfterTheLast) {
     EXPECT_FALSE(baloons->activeSelf()) << "not before the slide is over";
     seconds(0.1);
     EXPECT_NEAR(boneLayer->position().x, -1 + 3.2f, 1e-3f);
-    EXPECT_NEAR(driverObj->position().x, DragScrewDriver::kOutX, 1e-3f);
+    EXPECT_NEAR(driverObj->position().x, Camera::offStageX(engine, DragScrewDriver::kOutX), 1e-3f);
     EXPECT_TRUE(baloons->activeSelf());
     EXPECT_TRUE(next->activeSelf());
     seconds(0.35);

@@ -170,7 +170,7 @@ TEST_F(BoneOpenersTest, TwoPiecesTurnChildThreeThenChildZeroEachWithItsOwnSound)
       {2, kPieceZ[3] / 2, kPieceZ[0], x0, 2, true, false, false},             // child 3 turns
       {4, 0, kPieceZ[0], (x0 + x1) / 2, 2, false, false, false},              // over to child 0
       {6, 0, kPieceZ[0] / 2, x1, -2, false, true, false},                     // child 0 turns
-      {7.5, 0, 0, (x1 + DragBopener::kOutX) / 2, -4, false, false, true},     // the drill comes
+      {7.5, 0, 0, (x1 + Camera::offStageX(engine, DragBopener::kOutX)) / 2, -4, false, false, true},  // the drill comes
   };
   double now = 0;
   for (const Checkpoint& c : table) {

@@ -93,7 +93,7 @@ TEST_F(DragInjectionTest, PickUpShowsThePointerOnTheBumpAndTheHitRunsTheWholeCha
   expectNear(pullar->localPosition(), {pushed.x, pushed.y, 0}, "plunger pushed", 1e-3f);
   EXPECT_NEAR(filler->localScale().y, 0, 1e-4f);
   expectNear(bump->localScale(), {0, 0, 1}, "the swelling is gone");
-  expectNear(syringe->position(), {DragTool::kAsideX, 1.7f, 0}, "flown off to the left", 1e-3f);
+  expectNear(syringe->position(), {Camera::offStageX(engine, DragTool::kAsideX), 1.7f, 0}, "flown off to the left", 1e-3f);
   EXPECT_EQ(GameManager::Instance(engine).injection_Counter, 1);
   EXPECT_TRUE(stars->activeSelf());
   EXPECT_EQ(syringe->getComponent<DragInjection>(), nullptr) << "the component removes itself";

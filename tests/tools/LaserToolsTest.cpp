@@ -393,14 +393,14 @@ TEST_P(WoundFinishTest, ThreeWoundsBringTheTubeAndTheLaserLeavesForGood) {
   release();
   seconds(0.6);
   EXPECT_NEAR(tube->position().x, LazerScript::kTubeX, 1e-4f);
-  EXPECT_NEAR(tool->position().x, DragTool::kAsideX, 1e-4f);
+  EXPECT_NEAR(tool->position().x, Camera::offStageX(engine, DragTool::kAsideX), 1e-4f);
   // Picked up again off screen: nothing shows and it stays there.
   press(tool->position());
   dragTo({0, 0, 0});
   release();
   EXPECT_FALSE(pointer->activeSelf());
   EXPECT_FALSE(tip->activeSelf());
-  EXPECT_NEAR(tool->position().x, DragTool::kAsideX, 1e-4f);
+  EXPECT_NEAR(tool->position().x, Camera::offStageX(engine, DragTool::kAsideX), 1e-4f);
   EXPECT_EQ(burst->starts, 1);
   EXPECT_TRUE(errors().empty());
 }

@@ -113,7 +113,7 @@ TEST_F(OpenerTest, TwoUsesSetBothRetractorsThenTheMouthOpensAndThePickerComes) {
   EXPECT_NEAR(retracters->child(0).position().x, DragOpener::kSpreadX, 1e-4f);
   EXPECT_NEAR(retracters->child(1).position().x, -DragOpener::kSpreadX, 1e-4f);
   expectNear(mouth->localScale(), {1, 1, 1}, "fully open");
-  EXPECT_NEAR(opener->position().x, DragTool::kAsideX, 1e-4f);
+  EXPECT_NEAR(opener->position().x, Camera::offStageX(engine, DragTool::kAsideX), 1e-4f);
   const ObjectRef openerRef = opener->ref();
   seconds(0.5);
   EXPECT_NEAR(picker->position().x, 0, 1e-4f);

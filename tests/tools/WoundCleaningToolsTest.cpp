@@ -290,7 +290,7 @@ TEST_F(RubbingChain, TissueMovesThePointerToSpotOneThenBringsTheCottonBudAndLeav
   hold(10);
   release();  // a finished tool ignores the finger
   seconds(0.5);
-  EXPECT_NEAR(tool->position().x, DragTool::kAsideX, 1e-4f);
+  EXPECT_NEAR(tool->position().x, Camera::offStageX(engine, DragTool::kAsideX), 1e-4f);
   seconds(0.5);
   EXPECT_NEAR(next->position().x, 0, 1e-4f);
   EXPECT_FALSE(toolRef.get()) << "destroyed when the cotton bud is in place";
@@ -531,7 +531,7 @@ TEST_F(CreameTest, OneTouchSettlesItBesideTheWoundThenTheBlanketComesAndTheTubeG
   EXPECT_TRUE(stars->activeSelf());
   const ObjectRef tubeRef = tube->ref();
   seconds(0.5);
-  EXPECT_NEAR(tube->position().x, DragTool::kAsideX, 1e-4f);
+  EXPECT_NEAR(tube->position().x, Camera::offStageX(engine, DragTool::kAsideX), 1e-4f);
   seconds(0.5);
   EXPECT_NEAR(blanket->position().x, 0, 1e-4f);
   EXPECT_FALSE(tubeRef.get()) << "destroyed when the blanket is in place";

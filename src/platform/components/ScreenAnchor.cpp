@@ -45,9 +45,17 @@ void ScreenAnchor::apply() {
   if (!cam) return;
   const Camera::Edges stage = cam->stageEdges();
   const Camera::Edges screen = cam->screenEdges(safe);
-  Vec3 p = authoredPosition_, s = authoredScale_;
+  GameObject& o = gameObject();
+  // An axis the anchor does not hold stays the scene's to move (a next button's slide in x).
+  const Side h = side(horizontal, "left", "right"), v = side(vertical, "bottom", "top");
+  // So does the scale, but where the anchor stretches (a button's pulse is its own).
+  Vec3 p = o.localPosition(), s = o.localScale();
+  if (h != Side::none) p.x = authoredPosition_.x;
+  if (v != Side::none) p.y = authoredPosition_.y;
+  if (h == Side::stretch) s.x = authoredScale_.x;
+  if (v == Side::stretch) s.y = authoredScale_.y;
   // Differences of edges, so that a screen the stage's shape adds exactly nothing.
-  switch (side(horizontal, "left", "right")) {
+  switch (h) {
     case Side::low: p.x += screen.left - stage.left; break;
     case Side::high: p.x += screen.right - stage.right; break;
     case Side::stretch:
@@ -56,7 +64,7 @@ void ScreenAnchor::apply() {
       break;
     default: break;
   }
-  switch (side(vertical, "bottom", "top")) {
+  switch (v) {
     case Side::low: p.y += screen.bottom - stage.bottom; break;
     case Side::high: p.y += screen.top - stage.top; break;
     case Side::stretch:
@@ -65,7 +73,6 @@ void ScreenAnchor::apply() {
       break;
     default: break;
   }
-  GameObject& o = gameObject();
   // Only a real change is written: an unchanged object must not look moved to the renderer.
   if (p != o.localPosition()) o.setLocalPosition(p);
   if (s != o.localScale()) o.setLocalScale(s);
