@@ -220,7 +220,7 @@ SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_
 
 }  // namespace
 
-const SceneRenderer::Scaled& SceneRenderer::probe(const Command& c) {
+SceneRenderer::Scaled& SceneRenderer::probe(const Command& c) {
   // What the picture holds, learnt once at its own size: one colour throughout (the wall behind
   // a pop-up), which is then a fill whatever size it is stretched to; or opaque throughout (a
   // background), which is then copied without blending.
@@ -276,6 +276,7 @@ const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int 
     entry.texture = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, w, h, nullptr);
     if (!entry.texture) return nullptr;
     entry.part = {0, 0, w, h};
+    entry.pixels = area;
     scaledPixels_ += area;
     it = scaled_.emplace(key, entry).first;
   }
@@ -295,10 +296,41 @@ const SceneRenderer::Scaled* SceneRenderer::inScratch(const Command& c, int w, i
       return nullptr;
     }
   }
-  if (!dry && !scaleInto(renderer_, c.texture, c.cut ? &c.source : nullptr, scratch_, w, h, nullptr)) return nullptr;
+  if (!dry) {
+    // SDL scales a picture of another format than the target's by converting it into a buffer
+    // it allocates and frees on every call (mapped afresh: page faults for every frame of a
+    // scale animation); from a copy in the target's format it scales directly, to the same
+    // pixels.
+    SDL_Texture* from = inTargetFormat(c);
+    const bool ok = from ? scaleInto(renderer_, from, nullptr, scratch_, w, h, nullptr)
+                         : scaleInto(renderer_, c.texture, c.cut ? &c.source : nullptr, scratch_, w, h, nullptr);
+    if (!ok) return nullptr;
+  }
   scratchEntry_.texture = scratch_;
   scratchEntry_.part = {0, 0, w, h};
   return &scratchEntry_;
+}
+
+SDL_Texture* SceneRenderer::inTargetFormat(const Command& c) {
+  Uint32 format = 0;
+  if (SDL_QueryTexture(c.texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  if (format == SDL_PIXELFORMAT_ARGB8888) return nullptr;  // scaled directly as it is
+  Scaled& own = probe(c);
+  if (own.texture) return own.texture;
+  int tw = c.source.w, th = c.source.h;
+  if (!c.cut) SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+  const int64_t area = int64_t{tw} * th;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (tw <= 0 || th <= 0 || scaledPixels_ + area > 2 * int64_t{ow} * oh) return nullptr;
+  own.texture = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, tw, th, nullptr);
+  if (!own.texture) return nullptr;
+  SDL_ScaleMode mode{};
+  if (SDL_GetTextureScaleMode(c.texture, &mode) == 0) SDL_SetTextureScaleMode(own.texture, mode);
+  own.part = {0, 0, tw, th};
+  own.pixels = area;
+  scaledPixels_ += area;
+  return own.texture;
 }
 
 void SceneRenderer::dropUnusedScaled() {
@@ -309,7 +341,7 @@ void SceneRenderer::dropUnusedScaled() {
     if (frame_ - it->second.usedFrame > kKeepFrames) {
       if (it->second.texture) {
         SDL_DestroyTexture(it->second.texture);
-        scaledPixels_ -= int64_t{it->first.w} * it->first.h;
+        scaledPixels_ -= it->second.pixels;
       }
       it = scaled_.erase(it);
     } else {

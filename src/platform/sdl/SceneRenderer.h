@@ -109,6 +109,7 @@ class SceneRenderer {
     uint8_t colour[4] = {};
     uint64_t usedFrame = 0;
     SDL_Rect part{};  // of `texture`, what is drawn
+    int64_t pixels = 0;  // of `texture`, counted in scaledPixels_
   };
   SDL_Texture* scratch_ = nullptr;  // one picture scaled this frame, not kept
   int scratchW_ = 0, scratchH_ = 0;
@@ -117,7 +118,11 @@ class SceneRenderer {
   /// it is. Dry: only whether it would be.
   const Scaled* scaled(const Command& c, int w, int h, bool dry);
   const Scaled* inScratch(const Command& c, int w, int h, bool dry);
-  const Scaled& probe(const Command& c);
+  Scaled& probe(const Command& c);
+  /// The picture of `c` at its own size in the targets' format (kept in its probe entry), so
+  /// that scaling it every frame does not convert it into a fresh buffer every time; null when
+  /// it is in that format already, or the copy is not to be had.
+  SDL_Texture* inTargetFormat(const Command& c);
   enum class Drawn { Exact, Approximate };
   /// Draws one command (dry: only says how it would be drawn).
   Drawn drawCommand(const Command& c, bool dry);
