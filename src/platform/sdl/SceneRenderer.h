@@ -129,6 +129,10 @@ class SceneRenderer {
   /// Fills damage_ with what changed since the frame on the target; false when the whole
   /// frame must be drawn.
   bool findDamage();
+  static constexpr size_t kNone = ~size_t{0};
+  /// The last of the first `upTo` commands that hides all of `r` (an opaque picture drawn
+  /// as a plain copy over it), or kNone.
+  size_t coveredFrom(const SDL_Rect& r, size_t upTo);
   /// Bars, background and the first `upTo` commands.
   void drawBase(size_t upTo);
   /// The whole frame, from the kept bottom layer when it still holds.
@@ -156,6 +160,10 @@ class SceneRenderer {
   std::unordered_map<const Component*, size_t> shownAt_;
   std::vector<char> matched_;
   void dropUnusedScaled();
+  static constexpr uint64_t kKeepFrames = 120;  // a kept scaled picture unused this long goes
+  // The kept scaled pictures' budget, in screens' worth of pixels: room for every size of a
+  // looping scale animation of a large picture (about 40 sizes of 120,000 pixels).
+  static constexpr int64_t kKeptScreens = 4;
 
   SDL_Renderer* renderer_;
   bool software_ = false;
