@@ -390,8 +390,6 @@ void SceneRenderer::releaseUnused(Engine& engine) {
   if (scenes.currentName() == sceneName_ && scenes.currentIndex() == sceneIndex_) return;
   sceneName_ = scenes.currentName();
   sceneIndex_ = scenes.currentIndex();
-  // The window fades over a new scene; whole frames until the veil is surely gone.
-  wholeUntil_ = SDL_GetTicks64() + kWholeAfterSceneChangeMs;
   std::unordered_set<std::string_view> inUse;
   engine.forEachObject([&](GameObject& o) {
     for (const Component* c : o.components()) {
@@ -744,11 +742,11 @@ DrawStats SceneRenderer::render() {
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   // Only the changed parts are drawn again over the last frame, where that frame is still on
   // the target: the software renderer's target keeps its pixels between frames, and nothing
-  // else has drawn over them (a frame asked for with nothing changed means something did; a
-  // scene change brings its fade).
+  // else has drawn over them (a frame asked for with nothing changed means something did; what
+  // draws over the scene, the fade into a new one or the debug overlay, calls invalidate()).
   const bool partly = software_ && shownValid_ && haveCamera_ && look_ != shownLook_ && ow == shownW_ &&
                       oh == shownH_ && sameViewport(vp_, shownVp_) &&
-                      std::memcmp(background_, shownBackground_, 3) == 0 && SDL_GetTicks64() >= wholeUntil_ &&
+                      std::memcmp(background_, shownBackground_, 3) == 0 &&
                       findDamage();
   if (partly) {
     for (const SDL_Rect& r : damage_) {

@@ -146,7 +146,6 @@ class SceneRenderer {
   GameViewport layerVp_{};
   uint8_t layerBackground_[3] = {};
   size_t lastSame_ = 0;
-  static constexpr uint64_t kWholeAfterSceneChangeMs = 600;
   // The frame on the target, as drawn by the last render().
   std::vector<Command> shown_;
   uint64_t look_ = 0, shownLook_ = 0;
@@ -154,7 +153,6 @@ class SceneRenderer {
   int shownW_ = 0, shownH_ = 0;
   GameViewport shownVp_{};
   uint8_t shownBackground_[3] = {};
-  uint64_t wholeUntil_ = 0;
   uint64_t partialFrames_ = 0;
   std::vector<SDL_Rect> damage_;
   std::unordered_map<const Component*, size_t> shownAt_;
