@@ -390,6 +390,13 @@ void SceneRenderer::releaseUnused(Engine& engine) {
   if (scenes.currentName() == sceneName_ && scenes.currentIndex() == sceneIndex_) return;
   sceneName_ = scenes.currentName();
   sceneIndex_ = scenes.currentIndex();
+  // The old scene's scaled pictures go at once, before the new scene's pictures come in, so
+  // the two scenes' pictures are never held together.
+  for (auto& [key, entry] : scaled_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  scaled_.clear();
+  asked_.clear();
+  scaledPixels_ = 0;
   std::unordered_set<std::string_view> inUse;
   engine.forEachObject([&](GameObject& o) {
     for (const Component* c : o.components()) {
