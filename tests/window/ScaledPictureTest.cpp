@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OffscreenScene.h"
+#include "platform/scene/SceneManager.h"
 #include "WindowTestSupport.h"
 
 namespace sw::sdl {
@@ -109,6 +110,34 @@ TEST(ScaledPictures, AScaleAnimationKeepsTheSizesItComesBackToAndNoOthers) {
       EXPECT_LE(scene.renderer().scaledTextureCount(), 1) << "a size seen once costs no kept copy";
     }
   }
+}
+
+TEST(ScaledPictures, AScenesKeptSizesGoAtTheSceneChange) {
+  OffscreenScene scene(sw::testing::fixtureAssets() / "art");
+  ASSERT_TRUE(scene.engine.scenes().setAssetRoot(sw::testing::fixtureAssets()));
+  ASSERT_TRUE(scene.engine.scenes().loadNow("Wide"));
+  SpriteRenderer& pic = scene.sprite("half_yc", {0, 0, 0});
+  pic.gameObject().markSurvivesSceneLoad();  // drawn at the same size in both scenes
+  pic.scale = {2.5f, 1.5f};
+  scene.draw();
+  scene.draw();
+  const int inWide = scene.renderer().scaledTextureCount();
+  ASSERT_GE(inWide, 2) << "the size is kept, beside what the picture holds";
+  ASSERT_TRUE(scene.engine.scenes().loadNow("Fixture"));
+  scene.draw();
+  // As much as a renderer keeps that sees the new scene for the first time.
+  OffscreenScene fresh(sw::testing::fixtureAssets() / "art");
+  ASSERT_TRUE(fresh.engine.scenes().setAssetRoot(sw::testing::fixtureAssets()));
+  SpriteRenderer& same = fresh.sprite("half_yc", {0, 0, 0});  // made first here too: the same walk order
+  same.gameObject().markSurvivesSceneLoad();
+  same.scale = {2.5f, 1.5f};
+  ASSERT_TRUE(fresh.engine.scenes().loadNow("Fixture"));
+  fresh.draw();
+  EXPECT_EQ(scene.renderer().scaledTextureCount(), fresh.renderer().scaledTextureCount())
+      << "the old scene's kept sizes outlived it";
+  const Image ours(scene.surface()), theirs(fresh.surface());
+  for (int y = 0; y < ours.height(); ++y)
+    for (int x = 0; x < ours.width(); ++x) ASSERT_EQ(ours.at(x, y), theirs.at(x, y)) << x << "," << y;
 }
 
 }  // namespace
