@@ -100,6 +100,12 @@ class GameObject {
       if (auto* t = dynamicAs<T>(c)) return t;
     return nullptr;
   }
+  /// `c` as a T (or a class derived from it), else null: dynamic_cast's answer, learnt once
+  /// per class (hot walks over every component, as the renderer's, ask it of each).
+  template <class T>
+  static T* componentAs(Component* c) {
+    return dynamicAs<T>(c);
+  }
   /// First component whose registered class (or a base class) is `className`.
   Component* getComponent(std::string_view className) const;
   /// First component of class T on this object or its descendants (active ones only unless

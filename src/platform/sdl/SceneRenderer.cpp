@@ -359,18 +359,18 @@ void SceneRenderer::collect(Engine& engine) {
   uint32_t seq = 0;
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return true;
-    for (const Component* c : o.components()) {
-      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
+    for (Component* c : o.components()) {
+      if (const auto* s = GameObject::componentAs<const SpriteRenderer>(c)) {
         if (s->visible() && !s->sprite.empty() && s->color.a > 0)
           items_.push_back({c, s->sortingOrder, o.position().z, seq++, Kind::Sprite});
-      } else if (const auto* t = dynamic_cast<const TextMesh*>(c)) {
+      } else if (const auto* t = GameObject::componentAs<const TextMesh>(c)) {
         if (t->visible() && !t->text.empty() && t->color.a > 0)
           items_.push_back({c, t->sortingOrder, o.position().z, seq++, Kind::Text});
-      } else if (const auto* i = dynamic_cast<const UIImage*>(c)) {
+      } else if (const auto* i = GameObject::componentAs<const UIImage>(c)) {
         if (i->enabled() && !i->pictureName().empty() && i->color.a > 0)
           if (const Canvas* canvas = canvasOf(o))
             items_.push_back({c, canvas->sortingOrder, o.position().z, seq++, Kind::Image});
-      } else if (const auto* u = dynamic_cast<const UIText*>(c)) {
+      } else if (const auto* u = GameObject::componentAs<const UIText>(c)) {
         if (u->enabled() && !u->text.empty() && u->color.a > 0)
           if (const Canvas* canvas = canvasOf(o))
             items_.push_back({c, canvas->sortingOrder, o.position().z, seq++, Kind::CanvasText});
@@ -399,9 +399,9 @@ void SceneRenderer::releaseUnused(Engine& engine) {
   scaledPixels_ = 0;
   std::unordered_set<std::string_view> inUse;
   engine.forEachObject([&](GameObject& o) {
-    for (const Component* c : o.components()) {
-      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) inUse.insert(s->sprite);
-      else if (const auto* i = dynamic_cast<const UIImage*>(c)) inUse.insert(i->sprite);
+    for (Component* c : o.components()) {
+      if (const auto* s = GameObject::componentAs<const SpriteRenderer>(c)) inUse.insert(s->sprite);
+      else if (const auto* i = GameObject::componentAs<const UIImage>(c)) inUse.insert(i->sprite);
     }
     return true;
   });
