@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
@@ -184,6 +185,101 @@ void BM_TweenStep(benchmark::State& state) {
   perItem(state);
 }
 
+// N roots moved under one parent, in the order they were made.
+void BM_ReparentRoots(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>();
+    GameObject& parent = engine->createObject("Parent");
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < n; ++i) roots.push_back(&engine->createObject("Root"));
+    state.ResumeTiming();
+    for (GameObject* o : roots) o->setParent(&parent);
+    state.PauseTiming();
+    if (parent.childCount() != n || engine->roots().size() != 1) state.SkipWithError("not moved");
+    engine.reset();
+    state.ResumeTiming();
+  }
+  perItem(state);
+}
+
+// N children moved from one parent to another, the last child first.
+void BM_ReparentChildrenLastFirst(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>();
+    GameObject& from = engine->createObject("From");
+    GameObject& to = engine->createObject("To");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < n; ++i) kids.push_back(&engine->createObject("Child", &from));
+    state.ResumeTiming();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) (*it)->setParent(&to);
+    state.PauseTiming();
+    if (from.childCount() != 0 || to.childCount() != n) state.SkipWithError("not moved");
+    engine.reset();
+    state.ResumeTiming();
+  }
+  perItem(state);
+}
+
+// Destroying one object with N children (each with a collider), then the step that frees them.
+void BM_DestroyParent(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>();
+    GameObject& parent = engine->createObject("Parent");
+    for (int i = 0; i < n; ++i) engine->addComponent<BoxCollider>(engine->createObject("Child", &parent));
+    state.ResumeTiming();
+    engine->destroy(parent);
+    engine->step();
+    state.PauseTiming();
+    if (!engine->roots().empty()) state.SkipWithError("objects left");
+    engine.reset();
+    state.ResumeTiming();
+  }
+  perItem(state);
+}
+
+// Destroying each of one parent's N children in turn, then the step that frees them.
+void BM_DestroyChildren(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>();
+    GameObject& parent = engine->createObject("Parent");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < n; ++i) {
+      kids.push_back(&engine->createObject("Child", &parent));
+      engine->addComponent<BoxCollider>(*kids.back());
+    }
+    state.ResumeTiming();
+    for (GameObject* o : kids) engine->destroy(*o);
+    engine->step();
+    state.PauseTiming();
+    if (parent.childCount() != 0) state.SkipWithError("children left");
+    engine.reset();
+    state.ResumeTiming();
+  }
+  perItem(state);
+}
+
+// Which of two siblings comes first in the walk, among N siblings (the ties of a pick, the
+// main camera among several): the last two children asked about.
+void BM_SiblingOrder(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine engine;
+  GameObject& parent = engine.createObject("Parent");
+  for (int i = 0; i < n; ++i) engine.createObject("Child", &parent);
+  const GameObject& a = parent.child(n - 2);
+  const GameObject& b = parent.child(n - 1);
+  for (auto _ : state) benchmark::DoNotOptimize(engine.walksBefore(a, b));
+  if (!engine.walksBefore(a, b) || engine.walksBefore(b, a)) state.SkipWithError("wrong order");
+  perItem(state);
+}
+
 // Finding the last-made object by name: a walk by nature (names are not indexed).
 void BM_FindLast(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -203,6 +299,11 @@ SW_SCALES(BM_Pick);
 SW_SCALES(BM_MainCamera);
 SW_SCALES(BM_Step);
 SW_SCALES(BM_TweenStep);
+SW_SCALES(BM_ReparentRoots);
+SW_SCALES(BM_ReparentChildrenLastFirst);
+SW_SCALES(BM_DestroyParent);
+SW_SCALES(BM_DestroyChildren);
+SW_SCALES(BM_SiblingOrder);
 SW_SCALES(BM_FindLast);
 
 }  // namespace

@@ -56,9 +56,11 @@ GameObject& Engine::createObject(std::string name, GameObject* parent, bool acti
   o.activeInHierarchy_ = active;
   if (parent) {
     o.parent_ = parent->id_;
+    o.siblingAt_ = static_cast<uint32_t>(parent->children_.size());
     parent->children_.push_back(o.id_);
     o.activeInHierarchy_ = active && parent->activeInHierarchy_;
   } else {
+    o.siblingAt_ = static_cast<uint32_t>(roots_.size());
     roots_.push_back(o.id_);
   }
   return o;
@@ -135,10 +137,36 @@ void Engine::activationChanged(GameObject& o) {
   }
 }
 
+namespace {
+// Lists with this many places left behind, and more of them than live entries, are compacted
+// when the next one leaves: a list that is never read does not grow without end.
+constexpr size_t kFewDead = 16;
+
+// Where `o` sits in `list`: its own note of it (kept right by every change of the list).
+size_t placeIn(const std::vector<SlotId>& list, SlotId id, uint32_t at) {
+  if (at < list.size() && list[at] == id) return at;
+  return static_cast<size_t>(std::find(list.begin(), list.end(), id) - list.begin());
+}
+}  // namespace
+
 void Engine::detachFromParent(GameObject& o) {
   ++structureVersion_;
-  auto& list = o.parent_.isNull() ? roots_ : objects_[o.parent_.index].object->children_;
-  list.erase(std::remove(list.begin(), list.end(), o.id_), list.end());
+  if (o.parent_.isNull()) {
+    const size_t at = placeIn(roots_, o.id_, o.siblingAt_);
+    if (at < roots_.size()) {
+      roots_[at] = {};
+      ++deadRoots_;
+      if (deadRoots_ > kFewDead && deadRoots_ * 2 > roots_.size()) compactRoots();
+    }
+  } else {
+    const GameObject& p = *objects_[o.parent_.index].object;
+    const size_t at = placeIn(p.children_, o.id_, o.siblingAt_);
+    if (at < p.children_.size()) {
+      p.children_[at] = {};
+      if (p.deadChildren_++ == 0 || at < p.firstDeadChild_) p.firstDeadChild_ = static_cast<uint32_t>(at);
+      if (p.deadChildren_ > kFewDead && p.deadChildren_ * 2 > p.children_.size()) p.compactChildren();
+    }
+  }
   o.parent_ = {};
 }
 
@@ -149,6 +177,7 @@ const std::vector<SlotId>& Engine::roots() const {
 
 void Engine::compactRoots() const {
   std::erase_if(roots_, [&](SlotId id) { return object(id) == nullptr; });
+  for (size_t k = 0; k < roots_.size(); ++k) object(roots_[k])->siblingAt_ = static_cast<uint32_t>(k);
   deadRoots_ = 0;
 }
 
@@ -159,8 +188,9 @@ const std::vector<Component*>& Engine::instancesOf(const ClassInfo& cls) const {
 }
 
 size_t Engine::positionAmongSiblings(const GameObject& o) const {
+  // Places left behind keep the order of the rest, so the place itself orders siblings.
   const auto& list = o.parent_.isNull() ? roots_ : objects_[o.parent_.index].object->children_;
-  return static_cast<size_t>(std::find(list.begin(), list.end(), o.id_) - list.begin());
+  return placeIn(list, o.id_, o.siblingAt_);
 }
 
 bool Engine::walksBefore(const GameObject& a, const GameObject& b) const {

@@ -44,6 +44,7 @@ void GameObject::setActive(bool active) {
 ObjectRef GameObject::parent() const { return ObjectRef(engineId_, parent_); }
 
 GameObject& GameObject::child(int index) const {
+  if (deadChildren_) compactChildren();
   if (index < 0 || index >= childCount())
     throw MissingReference("child " + std::to_string(index) + " of \"" + name_ + "\" does not exist (it has " +
                            std::to_string(childCount()) + ")");
@@ -56,12 +57,27 @@ void GameObject::setParent(GameObject* parent) {
   engine_->detachFromParent(*this);
   if (parent) {
     parent_ = parent->id_;
+    siblingAt_ = static_cast<uint32_t>(parent->children_.size());
     parent->children_.push_back(id_);
   } else {
     parent_ = {};
+    siblingAt_ = static_cast<uint32_t>(engine_->roots_.size());
     engine_->roots_.push_back(id_);
   }
   engine_->activationChanged(*this);
+}
+
+void GameObject::compactChildren() const {
+  size_t kept = firstDeadChild_;
+  for (size_t k = firstDeadChild_; k < children_.size(); ++k) {
+    GameObject* o = engine_->object(children_[k]);
+    if (!o) continue;
+    o->siblingAt_ = static_cast<uint32_t>(kept);
+    children_[kept++] = children_[k];
+  }
+  children_.resize(kept);
+  deadChildren_ = 0;
+  firstDeadChild_ = static_cast<uint32_t>(kept);
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {

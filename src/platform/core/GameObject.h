@@ -44,11 +44,14 @@ class GameObject {
   // --- hierarchy --------------------------------------------------------------------
   /// The parent, or a null ref for a root object.
   ObjectRef parent() const;
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int childCount() const { return static_cast<int>(children_.size() - deadChildren_); }
   /// Child by index; throws MissingReference when the index is out of range.
   GameObject& child(int index) const;
   ObjectRef childRef(int index) const;
-  const std::vector<SlotId>& childIds() const { return children_; }
+  const std::vector<SlotId>& childIds() const {
+    if (deadChildren_) compactChildren();
+    return children_;
+  }
   /// Moves this object under `parent` (null: to the root), appended after its children.
   /// The local transform is kept as it is (the world position may change).
   void setParent(GameObject* parent);
@@ -97,6 +100,12 @@ class GameObject {
       if (auto* t = dynamicAs<T>(c)) return t;
     return nullptr;
   }
+  /// `c` as a T (or a class derived from it), else null: dynamic_cast's answer, learnt once
+  /// per class (hot walks over every component, as the renderer's, ask it of each).
+  template <class T>
+  static T* componentAs(Component* c) {
+    return dynamicAs<T>(c);
+  }
   /// First component whose registered class (or a base class) is `className`.
   Component* getComponent(std::string_view className) const;
   /// First component of class T on this object or its descendants (active ones only unless
@@ -114,6 +123,8 @@ class GameObject {
   static T* dynamicAs(Component* c);
   Vec3 positionUnderParent() const;
   void setPositionUnderParent(Vec3 world);
+  /// Drops the places children left behind (see children_).
+  void compactChildren() const;
 
   Engine* engine_;
   EngineId engineId_;
@@ -126,7 +137,15 @@ class GameObject {
   // The parent beside the transform: a world position read or write needs both.
   SlotId parent_;
   Transform transform_;
-  std::vector<SlotId> children_;
+  // A child that leaves (moved or destroyed) leaves a null id in its place until the list is
+  // next read by index, so removing many children, or many roots, stays linear. Walks skip
+  // the null ids; the order of the others never changes.
+  mutable std::vector<SlotId> children_;
+  mutable uint32_t deadChildren_ = 0;
+  mutable uint32_t firstDeadChild_ = 0;  // no null id before this place
+  // Where this object sits in its parent's list (or the root list): places only grow along a
+  // list, so comparing them orders siblings without a search.
+  uint32_t siblingAt_ = 0;
   std::vector<Component*> components_;
 };
 

@@ -220,7 +220,7 @@ SDL_Texture* scaledCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_
 
 }  // namespace
 
-const SceneRenderer::Scaled& SceneRenderer::probe(const Command& c) {
+SceneRenderer::Scaled& SceneRenderer::probe(const Command& c) {
   // What the picture holds, learnt once at its own size: one colour throughout (the wall behind
   // a pop-up), which is then a fill whatever size it is stretched to; or opaque throughout (a
   // background), which is then copied without blending.
@@ -255,27 +255,33 @@ const SceneRenderer::Scaled* SceneRenderer::scaled(const Command& c, int w, int 
   if (own.flat) return &own;
 
   // Kept at its size on screen when that is no larger than the screen, and while the kept ones
-  // together stay under two screens' worth of pixels.
+  // together stay under kKeptScreens screens' worth of pixels.
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   const int64_t area = int64_t{w} * h, screen = int64_t{ow} * oh;
   const ScaledKey key{c.texture, c.content, source, w, h};
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
-    if (area > screen || scaledPixels_ + area > 2 * screen) return nullptr;
-    // A size asked for in two frames running: one that changes every frame (a picture whose
-    // scale is animated) would cost a new texture a frame.
-    // Until then it is scaled into one texture kept for the purpose, as SDL would scale it into
-    // a scratch surface it makes and frees each time.
+    if (area > screen) return nullptr;
+    // Kept once a size is asked for again within the frames a kept one lives unused: a picture
+    // standing still, or one whose scale animation repeats (its sizes come round again each
+    // cycle); a size asked for once (a scale animation that runs once) would cost a texture
+    // a frame. Until then, or when the kept ones fill their budget, it is scaled into one
+    // texture kept for the purpose, as SDL would scale it into a scratch surface it makes and
+    // frees each time.
     auto [asked, fresh] = asked_.try_emplace(key, frame_);
-    if (fresh || asked->second + 1 < frame_) asked->second = frame_;
-    if (asked->second == frame_) return inScratch(c, w, h, dry);
+    const bool again = !fresh && asked->second != frame_ && frame_ - asked->second <= kKeepFrames;
+    if (!again || scaledPixels_ + area > kKeptScreens * screen) {
+      asked->second = frame_;
+      return inScratch(c, w, h, dry);
+    }
+    if (dry) return &scratchEntry_;  // it will be kept
     asked_.erase(asked);
     Scaled entry;
-    if (dry) return &scratchEntry_;  // it will be kept
     entry.texture = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, w, h, nullptr);
     if (!entry.texture) return nullptr;
     entry.part = {0, 0, w, h};
+    entry.pixels = area;
     scaledPixels_ += area;
     it = scaled_.emplace(key, entry).first;
   }
@@ -295,21 +301,51 @@ const SceneRenderer::Scaled* SceneRenderer::inScratch(const Command& c, int w, i
       return nullptr;
     }
   }
-  if (!dry && !scaleInto(renderer_, c.texture, c.cut ? &c.source : nullptr, scratch_, w, h, nullptr)) return nullptr;
+  if (!dry) {
+    // SDL scales a picture of another format than the target's by converting it into a buffer
+    // it allocates and frees on every call (mapped afresh: page faults for every frame of a
+    // scale animation); from a copy in the target's format it scales directly, to the same
+    // pixels.
+    SDL_Texture* from = inTargetFormat(c);
+    const bool ok = from ? scaleInto(renderer_, from, nullptr, scratch_, w, h, nullptr)
+                         : scaleInto(renderer_, c.texture, c.cut ? &c.source : nullptr, scratch_, w, h, nullptr);
+    if (!ok) return nullptr;
+  }
   scratchEntry_.texture = scratch_;
   scratchEntry_.part = {0, 0, w, h};
   return &scratchEntry_;
 }
 
+SDL_Texture* SceneRenderer::inTargetFormat(const Command& c) {
+  Uint32 format = 0;
+  if (SDL_QueryTexture(c.texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+  if (format == SDL_PIXELFORMAT_ARGB8888) return nullptr;  // scaled directly as it is
+  Scaled& own = probe(c);
+  if (own.texture) return own.texture;
+  int tw = c.source.w, th = c.source.h;
+  if (!c.cut) SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+  const int64_t area = int64_t{tw} * th;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (tw <= 0 || th <= 0 || scaledPixels_ + area > kKeptScreens * int64_t{ow} * oh) return nullptr;
+  own.texture = scaledCopy(renderer_, c.texture, c.cut ? &c.source : nullptr, tw, th, nullptr);
+  if (!own.texture) return nullptr;
+  SDL_ScaleMode mode{};
+  if (SDL_GetTextureScaleMode(c.texture, &mode) == 0) SDL_SetTextureScaleMode(own.texture, mode);
+  own.part = {0, 0, tw, th};
+  own.pixels = area;
+  scaledPixels_ += area;
+  return own.texture;
+}
+
 void SceneRenderer::dropUnusedScaled() {
-  std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
+  std::erase_if(asked_, [this](const auto& a) { return a.second + kKeepFrames < frame_; });
   // What the last frames did not draw goes: a scene's scaled pictures do not outlive it.
-  constexpr uint64_t kKeepFrames = 120;
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (frame_ - it->second.usedFrame > kKeepFrames) {
       if (it->second.texture) {
         SDL_DestroyTexture(it->second.texture);
-        scaledPixels_ -= int64_t{it->first.w} * it->first.h;
+        scaledPixels_ -= it->second.pixels;
       }
       it = scaled_.erase(it);
     } else {
@@ -323,18 +359,18 @@ void SceneRenderer::collect(Engine& engine) {
   uint32_t seq = 0;
   engine.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return true;
-    for (const Component* c : o.components()) {
-      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
+    for (Component* c : o.components()) {
+      if (const auto* s = GameObject::componentAs<const SpriteRenderer>(c)) {
         if (s->visible() && !s->sprite.empty() && s->color.a > 0)
           items_.push_back({c, s->sortingOrder, o.position().z, seq++, Kind::Sprite});
-      } else if (const auto* t = dynamic_cast<const TextMesh*>(c)) {
+      } else if (const auto* t = GameObject::componentAs<const TextMesh>(c)) {
         if (t->visible() && !t->text.empty() && t->color.a > 0)
           items_.push_back({c, t->sortingOrder, o.position().z, seq++, Kind::Text});
-      } else if (const auto* i = dynamic_cast<const UIImage*>(c)) {
+      } else if (const auto* i = GameObject::componentAs<const UIImage>(c)) {
         if (i->enabled() && !i->pictureName().empty() && i->color.a > 0)
           if (const Canvas* canvas = canvasOf(o))
             items_.push_back({c, canvas->sortingOrder, o.position().z, seq++, Kind::Image});
-      } else if (const auto* u = dynamic_cast<const UIText*>(c)) {
+      } else if (const auto* u = GameObject::componentAs<const UIText>(c)) {
         if (u->enabled() && !u->text.empty() && u->color.a > 0)
           if (const Canvas* canvas = canvasOf(o))
             items_.push_back({c, canvas->sortingOrder, o.position().z, seq++, Kind::CanvasText});
@@ -354,13 +390,18 @@ void SceneRenderer::releaseUnused(Engine& engine) {
   if (scenes.currentName() == sceneName_ && scenes.currentIndex() == sceneIndex_) return;
   sceneName_ = scenes.currentName();
   sceneIndex_ = scenes.currentIndex();
-  // The window fades over a new scene; whole frames until the veil is surely gone.
-  wholeUntil_ = SDL_GetTicks64() + kWholeAfterSceneChangeMs;
+  // The old scene's scaled pictures go at once, before the new scene's pictures come in, so
+  // the two scenes' pictures are never held together.
+  for (auto& [key, entry] : scaled_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  scaled_.clear();
+  asked_.clear();
+  scaledPixels_ = 0;
   std::unordered_set<std::string_view> inUse;
   engine.forEachObject([&](GameObject& o) {
-    for (const Component* c : o.components()) {
-      if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) inUse.insert(s->sprite);
-      else if (const auto* i = dynamic_cast<const UIImage*>(c)) inUse.insert(i->sprite);
+    for (Component* c : o.components()) {
+      if (const auto* s = GameObject::componentAs<const SpriteRenderer>(c)) inUse.insert(s->sprite);
+      else if (const auto* i = GameObject::componentAs<const UIImage>(c)) inUse.insert(i->sprite);
     }
     return true;
   });
@@ -600,19 +641,48 @@ bool SceneRenderer::findDamage() {
   return pixels * 2 <= int64_t{area.w} * area.h;
 }
 
+size_t SceneRenderer::coveredFrom(const SDL_Rect& r, size_t upTo) {
+  if (!software_ || !haveCamera_) return kNone;
+  for (size_t i = upTo; i-- > 0;) {
+    const Command& c = commands_[i];
+    const SDL_FRect& d = c.where.dst;
+    // Drawn as a plain copy without blending (see drawCommand): unturned, unscaled, at whole
+    // pixels, an opaque picture at full alpha.
+    if (c.where.angle != 0 || c.where.flip != 0 || c.rgba[3] != 255) continue;
+    if (d.x != std::floor(d.x) || d.y != std::floor(d.y) || d.w != std::floor(d.w) || d.h != std::floor(d.h)) continue;
+    const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+    if (x > r.x || y > r.y || x + w < r.x + r.w || y + h < r.y + r.h) continue;
+    int tw = c.source.w, th = c.source.h;
+    if (!c.cut) SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+    SDL_BlendMode mode{};
+    if (w != tw || h != th || SDL_GetTextureBlendMode(c.texture, &mode) != 0) continue;
+    if ((mode == SDL_BLENDMODE_BLEND && probe(c).opaque) || mode == SDL_BLENDMODE_NONE) return i;
+  }
+  return kNone;
+}
+
 void SceneRenderer::drawBase(size_t upTo) {
   uint8_t bar[3];
   barColour(background_[0] / 255.0f, background_[1] / 255.0f, background_[2] / 255.0f, bar);
   const SDL_Rect area{vp_.x, vp_.y, vp_.w, vp_.h};
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // An opaque picture over the whole game area (the scene's background) hides the fills and
+  // everything before it.
+  const size_t from = coveredFrom(area, upTo);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, bar[0], bar[1], bar[2], 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
-  SDL_RenderFillRect(renderer_, &area);
+  if (from == kNone || area.x > 0 || area.y > 0 || area.x + area.w < ow || area.y + area.h < oh) {
+    SDL_SetRenderDrawColor(renderer_, bar[0], bar[1], bar[2], 255);
+    SDL_RenderClear(renderer_);
+  }
+  if (from == kNone) {
+    SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
+    SDL_RenderFillRect(renderer_, &area);
+  }
   if (!haveCamera_) return;
   SDL_RenderSetClipRect(renderer_, &area);
-  for (size_t i = 0; i < upTo; ++i) drawCommand(commands_[i], false);
+  for (size_t i = from == kNone ? 0 : from; i < upTo; ++i) drawCommand(commands_[i], false);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -679,20 +749,24 @@ DrawStats SceneRenderer::render() {
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   // Only the changed parts are drawn again over the last frame, where that frame is still on
   // the target: the software renderer's target keeps its pixels between frames, and nothing
-  // else has drawn over them (a frame asked for with nothing changed means something did; a
-  // scene change brings its fade).
+  // else has drawn over them (a frame asked for with nothing changed means something did; what
+  // draws over the scene, the fade into a new one or the debug overlay, calls invalidate()).
   const bool partly = software_ && shownValid_ && haveCamera_ && look_ != shownLook_ && ow == shownW_ &&
                       oh == shownH_ && sameViewport(vp_, shownVp_) &&
-                      std::memcmp(background_, shownBackground_, 3) == 0 && SDL_GetTicks64() >= wholeUntil_ &&
+                      std::memcmp(background_, shownBackground_, 3) == 0 &&
                       findDamage();
   if (partly) {
     for (const SDL_Rect& r : damage_) {
       SDL_RenderSetClipRect(renderer_, &r);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
-      SDL_RenderFillRect(renderer_, &r);
-      for (const Command& c : commands_)
-        if (intersects(c.bounds(), r)) drawCommand(c, false);
+      // Under an opaque picture that covers the whole area nothing shows: the drawing starts there.
+      const size_t from = coveredFrom(r, commands_.size());
+      if (from == kNone) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, background_[0], background_[1], background_[2], 255);
+        SDL_RenderFillRect(renderer_, &r);
+      }
+      for (size_t i = from == kNone ? 0 : from; i < commands_.size(); ++i)
+        if (intersects(commands_[i].bounds(), r)) drawCommand(commands_[i], false);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     partialFrames_ += 1;

@@ -109,6 +109,7 @@ class SceneRenderer {
     uint8_t colour[4] = {};
     uint64_t usedFrame = 0;
     SDL_Rect part{};  // of `texture`, what is drawn
+    int64_t pixels = 0;  // of `texture`, counted in scaledPixels_
   };
   SDL_Texture* scratch_ = nullptr;  // one picture scaled this frame, not kept
   int scratchW_ = 0, scratchH_ = 0;
@@ -117,13 +118,21 @@ class SceneRenderer {
   /// it is. Dry: only whether it would be.
   const Scaled* scaled(const Command& c, int w, int h, bool dry);
   const Scaled* inScratch(const Command& c, int w, int h, bool dry);
-  const Scaled& probe(const Command& c);
+  Scaled& probe(const Command& c);
+  /// The picture of `c` at its own size in the targets' format (kept in its probe entry), so
+  /// that scaling it every frame does not convert it into a fresh buffer every time; null when
+  /// it is in that format already, or the copy is not to be had.
+  SDL_Texture* inTargetFormat(const Command& c);
   enum class Drawn { Exact, Approximate };
   /// Draws one command (dry: only says how it would be drawn).
   Drawn drawCommand(const Command& c, bool dry);
   /// Fills damage_ with what changed since the frame on the target; false when the whole
   /// frame must be drawn.
   bool findDamage();
+  static constexpr size_t kNone = ~size_t{0};
+  /// The last of the first `upTo` commands that hides all of `r` (an opaque picture drawn
+  /// as a plain copy over it), or kNone.
+  size_t coveredFrom(const SDL_Rect& r, size_t upTo);
   /// Bars, background and the first `upTo` commands.
   void drawBase(size_t upTo);
   /// The whole frame, from the kept bottom layer when it still holds.
@@ -137,7 +146,6 @@ class SceneRenderer {
   GameViewport layerVp_{};
   uint8_t layerBackground_[3] = {};
   size_t lastSame_ = 0;
-  static constexpr uint64_t kWholeAfterSceneChangeMs = 600;
   // The frame on the target, as drawn by the last render().
   std::vector<Command> shown_;
   uint64_t look_ = 0, shownLook_ = 0;
@@ -145,12 +153,15 @@ class SceneRenderer {
   int shownW_ = 0, shownH_ = 0;
   GameViewport shownVp_{};
   uint8_t shownBackground_[3] = {};
-  uint64_t wholeUntil_ = 0;
   uint64_t partialFrames_ = 0;
   std::vector<SDL_Rect> damage_;
   std::unordered_map<const Component*, size_t> shownAt_;
   std::vector<char> matched_;
   void dropUnusedScaled();
+  static constexpr uint64_t kKeepFrames = 120;  // a kept scaled picture unused this long goes
+  // The kept scaled pictures' budget, in screens' worth of pixels: room for every size of a
+  // looping scale animation of a large picture (about 40 sizes of 120,000 pixels).
+  static constexpr int64_t kKeptScreens = 4;
 
   SDL_Renderer* renderer_;
   bool software_ = false;

@@ -102,9 +102,16 @@ float TextCache::measure(std::string_view line) {
     TTF_SetFontSize(font_, kMeasureSize);
     fontSize_ = kMeasureSize;
   }
+  // Text is fitted again every frame; a line's width at the measuring size never changes.
+  auto known = measured_.find(line);
+  if (known != measured_.end()) return known->second;
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font_, std::string(line).c_str(), &w, &h) != 0) return estimateLineWidth(line);
-  return static_cast<float>(w) / kMeasureSize;
+  const float width = static_cast<float>(w) / kMeasureSize;
+  constexpr size_t kMostMeasured = 4096;
+  if (measured_.size() >= kMostMeasured) measured_.clear();
+  measured_.emplace(std::string(line), width);
+  return width;
 }
 
 void TextCache::clear() {

@@ -62,6 +62,11 @@ class TextCache {
   int fontSize_ = 0;
   uint64_t frame_ = 0;
   std::unordered_map<std::string, Entry> entries_;  // key: size, alignment, '\x1f', text
+  struct LineHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, float, LineHash, std::equal_to<>> measured_;  // widths at the measuring size
 };
 
 }  // namespace sw::sdl
