@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 
 #include <cstdio>
@@ -138,6 +139,31 @@ TEST(WindowBinary, ATallWindowShowsAPhoneTurningBelowALandscapeScene) {
     EXPECT_TRUE(sw::testing::near(img.at(w / 2, vp.y + vp.h + 3), img.at(w / 2, vp.y / 2)))
         << "the picture keeps off the game's edge";
   }
+}
+
+// Frames drawn in part after the first leave the bar as it was: the picture in it does not
+// build up over itself (its soft edges would darken frame by frame).
+TEST(WindowBinary, ThePhoneTurningLooksTheSameAfterManyFrames) {
+  const auto& display = sw::testing::VirtualDisplay::instance();
+  if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
+  sw::testing::TempDir dir("sw_window_turn_frames");
+  dir.keepIfFailed();
+  const int w = 450, h = 800;
+  std::vector<fs::path> pngs;
+  for (const char* at : {"0.1", "4"}) {
+    pngs.push_back(dir / (std::string("shot-") + at + ".png"));
+    const Result r = runGame("SDL_AUDIODRIVER=dummy", "--data-dir '" + (dir / "data").string() + "' --width " +
+                                                          std::to_string(w) + " --height " + std::to_string(h) +
+                                                          " --screenshot '" + pngs.back().string() + "' --at " + at);
+    ASSERT_EQ(r.code, 0) << r.output;
+  }
+  const sw::testing::Image first(pngs[0]), later(pngs[1]);
+  ASSERT_TRUE(first.ok() && later.ok());
+  const GameViewport vp = fitViewport(w, h, false);
+  int differ = 0;
+  for (int y = vp.y + vp.h + 2; y < h; y += 3)
+    for (int x = 0; x < w; x += 3) differ += !sw::testing::near(first.at(x, y), later.at(x, y));
+  EXPECT_EQ(differ, 0) << "pixels of the bar below changed between 0.1 s and 4 s";
 }
 
 // The script's pictures show the same picture in the same place as the window.

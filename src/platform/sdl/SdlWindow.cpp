@@ -153,10 +153,13 @@ class SdlWindow final : public WindowBackend {
     const uint64_t look = scene_->prepare(engine_, viewport_);
     if (look != shownLook_ || overlay_.on() || fade_.wantsFrame(now)) redraw_ = true;
     if (!force && (!redraw_ || hidden())) return Drawn::Same;
+    const uint64_t partial = scene_->partialFrames();
     scene_->render();
     fade_.draw(renderer_, viewport_, now);
     overlay_.draw(renderer_, engine_, viewport_, *texts_);
-    drawTurnMe();
+    // A frame drawn in part leaves the bars as they were, the picture in them included:
+    // drawn again over itself, its soft edges would darken.
+    if (scene_->partialFrames() == partial) drawTurnMe();
     // They drew over the scene's frame: the next one must not build on these pixels.
     if (overlay_.on() || fade_.wantsFrame(now)) scene_->invalidate();
     Drawn drawn = Drawn::Presented;
