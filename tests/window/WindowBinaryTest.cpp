@@ -148,13 +148,15 @@ TEST(WindowBinary, ThePhoneTurningLooksTheSameAfterManyFrames) {
   if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
   sw::testing::TempDir dir("sw_window_turn_frames");
   dir.keepIfFailed();
+  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
+  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
   const int w = 450, h = 800;
   std::vector<fs::path> pngs;
   for (const char* at : {"0.1", "4"}) {
     pngs.push_back(dir / (std::string("shot-") + at + ".png"));
-    const Result r = runGame("SDL_AUDIODRIVER=dummy", "--data-dir '" + (dir / "data").string() + "' --width " +
-                                                          std::to_string(w) + " --height " + std::to_string(h) +
-                                                          " --screenshot '" + pngs.back().string() + "' --at " + at);
+    const Result r = runGame(environment, "--data-dir '" + (dir / "data").string() + "' --width " + std::to_string(w) +
+                                              " --height " + std::to_string(h) + " --screenshot '" + pngs.back().string() +
+                                              "' --at " + at);
     ASSERT_EQ(r.code, 0) << r.output;
   }
   const sw::testing::Image first(pngs[0]), later(pngs[1]);
