@@ -43,6 +43,12 @@ Result runGame(const std::string& environment, const std::string& arguments) {
   return {r.code, r.output};
 }
 
+// No sound device, and the sanitizers told of the system libraries' own leaks (X, D-Bus).
+std::string windowEnvironment() {
+  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
+  return "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+}
+
 TEST(WindowBinary, WritesAScreenshotOfTheSceneItBootsInto) {
   const auto& display = sw::testing::VirtualDisplay::instance();
   if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
@@ -50,8 +56,7 @@ TEST(WindowBinary, WritesAScreenshotOfTheSceneItBootsInto) {
   dir.keepIfFailed();
   const fs::path png = dir / "shot.png";
   // Under the leak checker the game is told the same system-library exceptions as the tests.
-  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
-  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+  const std::string environment = windowEnvironment();
   const std::string arguments = "--assets '" + sw::testing::fixtureAssets().string() + "' --scene Fixture --data-dir '" +
                                 (dir / "data").string() + "' --width 480 --height 640 --screenshot '" + png.string() +
                                 "' --at 0.1";
@@ -74,8 +79,7 @@ TEST(WindowBinary, VerboseAlsoPrintsTheLogAndTheLastRunsLogIsKept) {
   if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
   sw::testing::TempDir dir("sw_window_verbose");
   dir.keepIfFailed();
-  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
-  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+  const std::string environment = windowEnvironment();
   const std::string arguments = "--assets '" + sw::testing::fixtureAssets().string() + "' --scene Fixture --data-dir '" +
                                 (dir / "data").string() + "' --width 480 --height 640 --screenshot '" +
                                 (dir / "shot.png").string() + "' --at 0.1";
@@ -96,8 +100,7 @@ TEST(WindowBinary, ALandscapeSceneIsLetterboxedInATallWindow) {
   sw::testing::TempDir dir("sw_window_letterbox");
   dir.keepIfFailed();
   const fs::path png = dir / "shot.png";
-  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
-  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+  const std::string environment = windowEnvironment();
   const std::string arguments = "--assets '" + sw::testing::fixtureAssets().string() + "' --scene Wide --data-dir '" +
                                 (dir / "data").string() + "' --width 450 --height 800 --screenshot '" + png.string() +
                                 "' --at 0.1";
@@ -121,8 +124,7 @@ TEST(WindowBinary, ATallWindowShowsAPhoneTurningBelowALandscapeScene) {
   if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
   sw::testing::TempDir dir("sw_window_turn");
   dir.keepIfFailed();
-  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
-  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+  const std::string environment = windowEnvironment();
   // The shipped menu, whose art has the picture.
   for (const auto& [w, h] : {std::pair{450, 800}, std::pair{500, 1000}}) {
     const fs::path png = dir / ("shot-" + std::to_string(w) + ".png");
@@ -148,8 +150,7 @@ TEST(WindowBinary, ThePhoneTurningLooksTheSameAfterManyFrames) {
   if (!display.ready()) GTEST_SKIP() << "no X server for the window: " << display.reason();
   sw::testing::TempDir dir("sw_window_turn_frames");
   dir.keepIfFailed();
-  const fs::path suppressions = sw::testing::fixtureAssets().parent_path() / "lsan-system-libraries.supp";
-  const std::string environment = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + suppressions.string() + "'";
+  const std::string environment = windowEnvironment();
   const int w = 450, h = 800;
   std::vector<fs::path> pngs;
   for (const char* at : {"0.1", "4"}) {
