@@ -56,6 +56,8 @@ void DragDrill::onPointerUp() {
 }
 
 void DragDrill::openDrag() {
+  // The buzz is over and the hole is open: heard as done, each one.
+  if (count < Holes->childCount()) ToolModel::playSound(Holes->child(count), AudioClip{kDoneSound});
   count += 1;
   if (count < Holes->childCount()) {
     isCollide = false;  // the latch stays set until the next pick-up clears it

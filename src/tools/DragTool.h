@@ -46,6 +46,8 @@ class DragTool : public Component {
   /// how long the tool drifts home.
   static constexpr const char* kMissSound = "not_there";
   static constexpr float kDriftSeconds = 0.3f;
+  /// The chime of a step done where no burst of stars says it: a hole drilled, a way opened.
+  static constexpr const char* kDoneSound = "twinkle";
 
   Vec3 screenPoint;  // the tool's screen point at pick-up
   Vec3 offset;       // the grab offset: tool world position minus the pointer world point
