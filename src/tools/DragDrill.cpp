@@ -18,7 +18,7 @@ void DragDrill::onPointerDown() {
   GameObject& tool = gameObject();
   isDrag = false;
   takeUp();
-  if (sceneReady() && count < Holes->childCount()) Pointer->setPosition(Holes->child(count).position());
+  if (sceneReady() && count < Holes->childCount()) movePointer(*Pointer, Holes->child(count).position());
   ToolModel::swapToHandPicture(tool);
   tool.setLocalScale({1, 1, 1});
   Pointer->setActive(true);
