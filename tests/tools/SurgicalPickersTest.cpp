@@ -178,7 +178,9 @@ TEST_P(EachPicker, LaysThePinsInTheTrayOneByOneAndHandsOverOnceAfterTheLast) {
     ASSERT_EQ(audio.played().size(), heard + 1 + (chimes ? 1 : 0)) << "each piece laid in the tray is heard";
     EXPECT_EQ(audio.played()[heard].clip, SurgicalPicker::kInTraySound);
     EXPECT_EQ(audio.played()[heard].object, "Tray");
-    if (chimes) EXPECT_EQ(audio.played().back().clip, DragTool::kDoneSound);
+    if (chimes) {
+      EXPECT_EQ(audio.played().back().clip, DragTool::kDoneSound);
+    }
     EXPECT_FALSE(holding->activeSelf());
     EXPECT_TRUE(ownPictureShown());
     EXPECT_EQ(tool->isDone, k == 2);
