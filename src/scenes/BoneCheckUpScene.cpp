@@ -14,6 +14,7 @@
 #include "session/GameManager.h"
 #include "session/SceneStart.h"
 #include "tools/DragAndColide.h"
+#include "tools/DragTool.h"
 #include "tools/ToolModel.h"
 
 namespace sw {
@@ -147,6 +148,8 @@ void BoneCheckUpScene::BpBtnPressed() {
 Routine BoneCheckUpScene::MoveBPOut() {
   co_await WaitSeconds{2};
   setPart<AnimationPlayer>(SW_NEED(BpMachine).child(0), "AnimationPlayer", false);
+  // The reading is taken: the pump stops and the machine chimes.
+  ToolModel::playSound(SW_NEED(BpMachine), AudioClip{DragTool::kDoneSound});
   co_await WaitSeconds{2};
   GameObject& machine = SW_NEED(BpMachine);
   setPart<ScaleUpDown>(machine.child(1), "ScaleUpDown", false);
@@ -249,6 +252,7 @@ void BoneCheckUpScene::XrayMachineCWP() {
   SW_NEED(XrayPointer).setActive(false);
   SW_NEED(XrayBtn).setActive(false);
   SW_NEED(XrayMachine).setActive(true);
+  ToolModel::playSound(SW_NEED(XrayMachine), AudioClip{kPlacedSound});
 }
 
 void BoneCheckUpScene::XraybtnPressed() {

@@ -57,6 +57,8 @@ class BoneCheckUpScene : public TreatmentController {
 
   /// The tool counter at which the group before stays on screen with the new one.
   static constexpr int kGroupKeptAt = 6;
+  /// The clink of the X-ray plate laid in its place.
+  static constexpr const char* kPlacedSound = "pebble_clink";
   /// The girl's blood-pressure machine comes to this spot.
   static constexpr float kGirlBpX = 1.94f;
   static constexpr float kGirlBpY = -0.12f;

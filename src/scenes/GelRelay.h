@@ -19,6 +19,8 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Registry.h"
 #include "scenes/TreatmentController.h"
+#include "tools/DragTool.h"
+#include "tools/ToolModel.h"
 
 namespace sw {
 
@@ -49,7 +51,11 @@ class GelRelay : public Component {
     fade.FadingIn = false;
     fade.FadingOut = true;
   }
-  void ShowNextTool() { scene().callShowNextTool(); }
+  /// An animated step is over: it chimes from the animated object, then the next tool comes.
+  void ShowNextTool() {
+    ToolModel::playSound(gameObject(), AudioClip{DragTool::kDoneSound});
+    scene().callShowNextTool();
+  }
   void ShowNextBtn() {
     Scene& s = scene();
     TreatmentController::need(s.Balloons, "Balloons").setActive(true);

@@ -35,6 +35,8 @@ void BottelDrag::onPointerDrag() {
   tool.setActive(false);
   Pbar->setActive(false);
   SprayPoint->setActive(false);
+  // The spray goes with its hiss; the clean skin chimes that the step is done.
+  ToolModel::playSound(wound, AudioClip{kDoneSound});
   GameObject& picker = *Picker;
   picker.setActive(true);
   engine().tweens().start(picker, linearTween(TweenKind::MoveTo, {kPickerX, 0, 0}, AxisX, 0.7f));

@@ -18,7 +18,7 @@ void DragDrill::onPointerDown() {
   GameObject& tool = gameObject();
   isDrag = false;
   takeUp();
-  if (sceneReady() && count < Holes->childCount()) Pointer->setPosition(Holes->child(count).position());
+  if (sceneReady() && count < Holes->childCount()) movePointer(*Pointer, Holes->child(count).position());
   ToolModel::swapToHandPicture(tool);
   tool.setLocalScale({1, 1, 1});
   Pointer->setActive(true);
@@ -56,6 +56,8 @@ void DragDrill::onPointerUp() {
 }
 
 void DragDrill::openDrag() {
+  // The buzz is over and the hole is open: heard as done, each one.
+  if (count < Holes->childCount()) ToolModel::playSound(Holes->child(count), AudioClip{kDoneSound});
   count += 1;
   if (count < Holes->childCount()) {
     isCollide = false;  // the latch stays set until the next pick-up clears it

@@ -1,6 +1,7 @@
 #include "tools/DragIceBag.h"
 
 #include "tools/GermLaser.h"
+#include "platform/components/AudioSource.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Engine.h"
 
@@ -49,6 +50,8 @@ void DragIceBag::onPointerDrag() {
     finish();
     return;
   }
+  // The source plays once as it is switched on; each bump gone crunches again.
+  if (auto* a = tool.getComponent<AudioSource>()) a->play();
   if (auto* mesh = bumsPointers->child(count).getComponent<MeshRenderer>()) mesh->setEnabled(false);
   fill().setLocalScale({1, 0, 0});
   ++count;

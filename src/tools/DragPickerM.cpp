@@ -6,6 +6,8 @@ namespace sw {
 
 void DragPickerM::onComplete() {
   Pointer->setActive(false);
+  // The tray's clink is the last piece's; the tool chimes for all of them.
+  ToolModel::playSound(gameObject(), AudioClip{kDoneSound});
   slideOutFor(*NextTool, 0);
 }
 

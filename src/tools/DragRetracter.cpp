@@ -23,6 +23,7 @@ void DragRetracter::onPointerDrag() {
   GameObject& zone = *pointer;
   zone.setActive(false);
   Picker->setActive(true);
+  ToolModel::playSound(tool, AudioClip{kDoneSound});
   tool.setPosition(zone.position());
   tool.setLocalRotation(Quat::fromZDeg(kHoldingZ));
   slideX(tool, kAsideX, kAsideSeconds);

@@ -41,6 +41,7 @@ void DragSBandage::lay(int j) {
   if (auto* mesh = spot.getComponent<MeshRenderer>()) mesh->setEnabled(false);
   ToolModel::box(spot).setEnabled(false);
   BandageApply->child(j + 1).setActive(true);
+  ToolModel::playSound(BandageApply->child(j + 1), AudioClip{kLaySound});
   isDrag = true;
   if (count == 1) {
     finished_ = true;

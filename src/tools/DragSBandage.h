@@ -25,6 +25,8 @@ class DragSBandage : public DragTool {
 
   static constexpr Vec3 kHome{0, -3.91f, 0};
   static constexpr int kSpots = 2;
+  /// The snap of each strip laid on its sting.
+  static constexpr const char* kLaySound = "band_snap";
   static constexpr float kLeaveY = 0.7f;
   static constexpr float kLeaveSeconds = 1;
 

@@ -19,7 +19,7 @@ void DragScrewDriver::onPointerDown() {
   GameObject& tool = gameObject();
   isDrag = false;
   takeUp();
-  if (sceneReady() && count < Screw->childCount()) Pointer->setPosition(Screw->child(count).position());
+  if (sceneReady() && count < Screw->childCount()) movePointer(*Pointer, Screw->child(count).position());
   tool.setLocalRotation(Quat::fromZDeg(0));
   Pointer->setActive(true);
 }

@@ -18,7 +18,7 @@ class DragTissue : public RubbingTool {
   ObjectRef Particles;     // activated at the end
   int count = 0;           // the current spot
 
-  static constexpr Vec3 kInBox{-0.09f, 0.74f, 0};  // local, in the tissue box
+  static constexpr Vec3 kInBox{-0.09f, 0.1f, 0};  // local: over the middle of the box, where a child presses
   static constexpr int kSpots = 2;
   static constexpr float kSlideSeconds = 1;
 

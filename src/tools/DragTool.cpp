@@ -104,6 +104,19 @@ void DragTool::dropHome(Vec3 home, Back back) {
   else returnTo(tool, home);
 }
 
+void DragTool::movePointer(GameObject& pointer, Vec3 to) {
+  if (pointerRest_.empty())
+    for (int k = 0; k < pointer.childCount(); ++k) pointerRest_.push_back(pointer.child(k).localPosition());
+  pointer.setPosition(to);
+  TweenManager& tweens = engine().tweens();
+  for (int k = 0; k < pointer.childCount() && k < static_cast<int>(pointerRest_.size()); ++k) {
+    GameObject& c = pointer.child(k);
+    tweens.stop(c, TweenKind::MoveBy);
+    tweens.stop(c, TweenKind::MoveTo);
+    c.setLocalPosition(pointerRest_[k]);
+  }
+}
+
 void DragTool::toRestHeight(Vec3 home) {
   const Vec3 p = gameObject().position();
   const bool onScreen = p.x > -8 && p.x < 8;

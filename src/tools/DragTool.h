@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -46,6 +47,8 @@ class DragTool : public Component {
   /// how long the tool drifts home.
   static constexpr const char* kMissSound = "not_there";
   static constexpr float kDriftSeconds = 0.3f;
+  /// The chime of a step done where no burst of stars says it: a hole drilled, a way opened.
+  static constexpr const char* kDoneSound = "twinkle";
 
   Vec3 screenPoint;  // the tool's screen point at pick-up
   Vec3 offset;       // the grab offset: tool world position minus the pointer world point
@@ -121,6 +124,11 @@ class DragTool : public Component {
   /// kept. The rest is the tool's own, one value with its way home, so that where it first
   /// comes to rest and where every drop sends it back are the same, wholly on screen.
   void toRestHeight(Vec3 home);
+  /// Moves a target pointer onto the next spot with its bobbing arrows: their bob runs in
+  /// world space, so moved alone they would go on pointing at the spot before. Each child is
+  /// put back where it lay in the pointer the first time it was moved, its bob stopped; the
+  /// pointer's next activation starts it again from there.
+  void movePointer(GameObject& pointer, Vec3 to);
   /// A reward burst: deactivate, then activate, so that running particles start again.
   static void restartBurst(GameObject& particles);
   /// Sound on and off through the object's audio source. An object without one has no sound
@@ -170,6 +178,7 @@ class DragTool : public Component {
   bool acted_ = false;
   double driftEnds_ = -1;  // game time at which missed()'s drift is over
   Ref<AudioSource> missSource_;
+  std::vector<Vec3> pointerRest_;  // movePointer: the pointer's children where they lay at first
 };
 
 }  // namespace sw

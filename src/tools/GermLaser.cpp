@@ -42,6 +42,8 @@ void GermLaser::onPointerDrag() {
     return;
   }
   germ.setActive(false);
+  // Each germ pops as it goes; the last one's burst follows with its own chime.
+  ToolModel::playSound(gameObject(), AudioClip{kGermSound});
   if (count == kGerms - 1) {
     finish();
     return;

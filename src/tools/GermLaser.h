@@ -22,6 +22,8 @@ class GermLaser : public DragTool {
 
   static constexpr Vec3 kHome{5.6f, -3.09f, 0};  // the whole pen shows, beside the face
   static constexpr int kGerms = 4;
+  /// The small pop of each germ zapped away.
+  static constexpr const char* kGermSound = "cap_pop";
   static constexpr float kRubStep = 0.01f;
   static constexpr float kLeaveSeconds = 1;
 

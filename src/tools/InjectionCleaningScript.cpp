@@ -20,7 +20,7 @@ void InjectionCleaningScript::onPointerDown() {
   GameObject& tool = gameObject();
   if (!IsDone) {
     GameObject& pointer = *InjectionPointer;
-    pointer.setPosition(wound().position());
+    movePointer(pointer, wound().position());
     pointer.setActive(true);
     isDragging = false;
     tool.setLocalScale({0.8f, 0.8f, 0.8f});

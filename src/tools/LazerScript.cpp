@@ -13,7 +13,7 @@ void LazerScript::start() {
 }
 
 void LazerScript::pointAtWound() {
-  WoundPointer->setPosition(Wounds->child(count).position());
+  movePointer(*WoundPointer, Wounds->child(count).position());
   WoundPointer->setActive(true);
 }
 

@@ -21,7 +21,7 @@ void PlacingTool::onPointerDown() {
   if (const auto z = heldTurn()) tool.setLocalRotation(Quat::fromZDeg(*z));
   tool.setLocalScale({kHeldScale, kHeldScale, kHeldScale});
   const ObjectRef& holder = placed();
-  if (sceneReady() && count < holder->childCount()) Pointer->setPosition(holder->child(count).position());
+  if (sceneReady() && count < holder->childCount()) movePointer(*Pointer, holder->child(count).position());
   Pointer->setActive(true);
 }
 

@@ -56,6 +56,7 @@ void SurgicalPicker::take(GameObject& pin, int k) {
   held_ = k;
   count += 1;
   tookPin(k);
+  ToolModel::playSound(gameObject(), AudioClip{kPickSound});
   showOwnPicture(gameObject(), false);
 }
 

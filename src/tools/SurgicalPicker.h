@@ -31,6 +31,8 @@ class SurgicalPicker : public DragTool {
   static constexpr float kTurnSeconds = 0.2f;
   /// A small clink from the tray as each piece lands in it: the step is done, and heard.
   static constexpr const char* kInTraySound = "pebble_clink";
+  /// And a click from the tool as it takes one up, so that the child knows it holds it.
+  static constexpr const char* kPickSound = "tool_pick";
 
   void start() override;
   void onPointerDown() override;

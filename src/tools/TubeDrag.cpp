@@ -13,7 +13,7 @@ void TubeDrag::onPointerDown() {
   GameObject& tool = gameObject();
   isDragging = false;
   if (sceneReady() && count < Wounds->childCount()) {
-    TubePointer->setPosition(Wounds->child(count).position());
+    movePointer(*TubePointer, Wounds->child(count).position());
     TubePointer->setActive(true);
   }
   TweenManager& tweens = engine().tweens();

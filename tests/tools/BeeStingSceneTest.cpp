@@ -62,5 +62,35 @@ TEST_F(BeeStingSceneTest, TheDizzyBeesFallOnlyOnceTheThirdBeeIsSprayed) {
   EXPECT_TRUE(texts("error").empty());
 }
 
+// The box pulses to be taken: wherever a child presses on its picture, the tissue comes up
+// with the finger (and with its top edge only, it was missed).
+TEST_F(BeeStingSceneTest, PressingAnywhereOnTheTissueBoxTakesTheTissue) {
+  struct Press {
+    const char* where;
+    float dx, dy;  // from the box's centre, in units; the picture is 2 x 1.4
+  };
+  const Press presses[] = {{"middle", 0, 0}, {"lower left", -0.6f, -0.4f}, {"upper right", 0.6f, 0.45f}};
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.where);
+    load("BeeSting");
+    GameObject& box = at("TissueBox");
+    box.setActive(true);
+    const Vec3 b = box.position();
+    box.setPosition({4, b.y, b.z});  // where the spray's end brings it
+    seconds(1);
+    GameObject& tissue = at("TissueBox/Tissue");
+    const Vec3 c = box.position();
+    Finger finger(*engine);
+    finger.down({c.x + p.dx, c.y + p.dy, 0});
+    finger.hold(5);
+    const Vec3 before = tissue.position();
+    finger.moveTo({c.x + p.dx - 2, c.y + p.dy + 1.5f, 0});
+    finger.hold(2);
+    EXPECT_NEAR(tissue.position().x, before.x - 2, 0.05f) << "the tissue follows the finger";
+    EXPECT_NEAR(tissue.position().y, before.y + 1.5f, 0.05f);
+    finger.up();
+  }
+}
+
 }  // namespace
 }  // namespace sw::testing

@@ -10,6 +10,7 @@
 
 #include "../support/ToolWorld.h"
 #include "effects/ScaleTo.h"
+#include "effects/moveTo.h"
 #include "platform/components/MeshRenderer.h"
 #include "platform/core/Registry.h"
 #include "tools/DragDrill.h"
@@ -349,6 +350,27 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldCase{"Screw", &BoneFixingTest::screwObj, 0, 0, {1.2f, 1.2f, 1.2f}},
                       HeldCase{"ScrewDriverStraightened", &BoneFixingTest::driverObj, -25, 0, {0.7f, 0.7f, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A pointer's arrow bobs in world space; as the pointer goes on to the next hole the arrow
+// must come with it, not stay pointing at the hole already drilled.
+TEST_F(BoneFixingTest, ThePointersArrowComesToTheNextHoleWithThePointer) {
+  build({2, 2, 2, 2});
+  GameObject& arrow = object("Arrow", {0, 1, 0}, drillPointer);
+  add<moveTo>(arrow, [](moveTo& m) {
+    m.yPos = 0.2f;
+    m.time = 0.45f;
+    m.MoveByFlagInLoop = true;
+  });
+  const Vec3 rest = arrow.localPosition();
+  use(*drillObj, *drillPointer, kBit, 0);
+  seconds(2.3);  // the hole opens and the drill is home
+  ASSERT_EQ(drill->count, 1);
+  pickUp(*drillObj);
+  expectNear(drillPointer->position(), slot(1), "the pointer on the second hole");
+  EXPECT_NEAR(arrow.position().x, slot(1).x + rest.x, 1e-3f) << "the arrow over the second hole";
+  EXPECT_NEAR(arrow.position().y, slot(1).y + rest.y, 0.25f);
+  release();
+}
 
 TEST_F(BoneFixingTest, AFingerHeldAfterAHitMovesNothingUntilPutDownAgain) {
   build({2, 2, 2, 2});

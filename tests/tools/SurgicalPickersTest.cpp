@@ -153,8 +153,11 @@ TEST_P(EachPicker, LaysThePinsInTheTrayOneByOneAndHandsOverOnceAfterTheLast) {
 
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE("pin " + std::to_string(k));
+    const size_t beforeTake = audio.played().size();
     tipTo(pins->child(k).position());
     EXPECT_FALSE(pins->child(k).activeSelf()) << "taken";
+    ASSERT_GT(audio.played().size(), beforeTake) << "a take is heard";
+    EXPECT_EQ(audio.played().back().clip, SurgicalPicker::kPickSound);
     EXPECT_TRUE(holding->activeSelf());
     EXPECT_FALSE(ownPictureShown());
     EXPECT_EQ(tool->count, k + 1);
@@ -170,9 +173,14 @@ TEST_P(EachPicker, LaysThePinsInTheTrayOneByOneAndHandsOverOnceAfterTheLast) {
     const size_t heard = audio.played().size();
     tipTo(trayAt());
     EXPECT_EQ(laid(), k + 1);
-    ASSERT_EQ(audio.played().size(), heard + 1) << "each piece laid in the tray is heard";
-    EXPECT_EQ(audio.played().back().clip, SurgicalPicker::kInTraySound);
-    EXPECT_EQ(audio.played().back().object, "Tray");
+    // The tweezers that leave no stars chime for the whole tray after its last clink.
+    const bool chimes = variant.kind == Kind::PickerM && k == 2;
+    ASSERT_EQ(audio.played().size(), heard + 1 + (chimes ? 1 : 0)) << "each piece laid in the tray is heard";
+    EXPECT_EQ(audio.played()[heard].clip, SurgicalPicker::kInTraySound);
+    EXPECT_EQ(audio.played()[heard].object, "Tray");
+    if (chimes) {
+      EXPECT_EQ(audio.played().back().clip, DragTool::kDoneSound);
+    }
     EXPECT_FALSE(holding->activeSelf());
     EXPECT_TRUE(ownPictureShown());
     EXPECT_EQ(tool->isDone, k == 2);

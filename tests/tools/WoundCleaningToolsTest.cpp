@@ -34,7 +34,7 @@ struct RubCase {
 void PrintTo(const RubCase& c, std::ostream* os) { *os << c.name; }
 
 const RubCase kRubbers[] = {
-    {"DragTissue", Rubber::Tissue, 2, {-0.09f, 0.74f, 0}, 0},
+    {"DragTissue", Rubber::Tissue, 2, DragTissue::kInBox, 0},
     {"DragTissueM", Rubber::TissueM, 2, DragTissueM::kHome, 0},
     {"DragDirtCleaner", Rubber::DirtCleaner, 3, {0, -3.92f, 0}, 0},
     {"DragBloodCleaner", Rubber::BloodCleaner, 1, DragBloodCleaner::kHome, -39},

@@ -1,0 +1,105 @@
+// Every step that ends is heard: each walkthrough played in-process, and the sounds of its
+// steps' ends counted in its trace. Exact counts: a step that sounds twice, or a watcher that
+// sounds as the scene starts, is as wrong as one that stays silent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/Files.h"
+#include "../support/TempDir.h"
+#include "app/GameApp.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/ScriptCommands.h"
+#include "platform/headless/ScriptParser.h"
+#include "platform/headless/ScriptRunner.h"
+#include "platform/headless/Walkthrough.h"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kAssets = fs::path(SW_SOURCE_DIR) / "assets";
+
+struct Heard {
+  const char* object;
+  const char* clip;
+  int times;
+};
+
+struct SoundCase {
+  const char* scene;
+  std::vector<Heard> heard;
+};
+
+const SoundCase kCases[] = {
+    {"EyeCare",
+     {{"IceBag", "ice_crunch", 3},  // the first touch, then each bump but the last (its stars)
+      {"Laser", "cap_pop", 4},      // each germ
+      {"LaserM", "cap_pop", 4}}},
+    {"FootSurgery", {{"Tweezers", "tool_pick", 3}, {"Tray", "pebble_clink", 3}, {"Hole0", "twinkle", 1}, {"Hole1", "twinkle", 1}}},
+    {"HipCleaning",
+     {{"Retractor", "twinkle", 1},
+      {"Tweezers", "tool_pick", 3},
+      {"Tray", "pebble_clink", 3},
+      {"Tweezers", "twinkle", 1},  // the chips are all in the tray
+      {"Hole0", "twinkle", 1},
+      {"Hole1", "twinkle", 1}}},
+    {"MouthCare", {{"Tweezers", "tool_pick", 3}}},
+    {"BeeSting", {{"AntisepticBottle", "cap_pop", 1}, {"AppliedStripB", "band_snap", 1}, {"AppliedStripC", "band_snap", 1}}},
+    {"FootCleaningScene", {{"Mud", "twinkle", 1}}},
+    {"CheckUpScene",
+     {{"BpMachine", "twinkle", 1}, {"PickerWithGel", "twinkle", 1}, {"XrayScreen", "pebble_clink", 1}}},
+    {"BloodTest", {{"BloodBottle", "cap_pop", 1}}},
+};
+
+/// The trace of the scene's walkthrough, played to its end.
+std::vector<std::string> playWalkthrough(const std::string& scene) {
+  const fs::path file = kAssets / "walkthroughs" / (scene + ".txt");
+  const std::string text = testing::readFile(file);
+  const auto header = headless::readWalkthroughHeader(text);
+  headless::ParseError perr;
+  const auto script = headless::parseScript(text, file.string(), headless::ScriptCommands::instance(), perr);
+  EXPECT_TRUE(script) << perr.message;
+  std::vector<std::string> lines;
+  if (!script) return lines;
+  testing::TempDir data{"sw-sounds"};
+  AppOptions options;
+  options.assetRoot = kAssets;
+  options.dataDir = data.path();
+  if (!header.config.empty()) options.configFile = kAssets / "walkthroughs" / "config" / (header.config + ".json");
+  options.firstScene = scene;
+  GameApp app(options);
+  app.engine().trace().setSink([&](const std::string& l) { lines.push_back(l); });
+  std::string error;
+  EXPECT_TRUE(app.boot(error)) << error;
+  headless::ScriptRunner runner(app.engine());
+  EXPECT_NE(runner.run(*script), headless::ScriptRunner::Outcome::Failed);
+  app.shutdown();
+  return lines;
+}
+
+class StepSounds : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(StepSounds, EveryStepsEndIsHeardOnce) {
+  const SoundCase& c = GetParam();
+  const std::vector<std::string> lines = playWalkthrough(c.scene);
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.find("\"kind\":\"error\""), std::string::npos) << l;
+    EXPECT_EQ(l.find("StepSound on"), std::string::npos) << l;
+  }
+  for (const Heard& h : c.heard) {
+    const std::string want = std::string("\"kind\":\"sound\",\"object\":\"") + h.object + "\",\"clip\":\"" + h.clip + "\"";
+    int times = 0;
+    for (const std::string& l : lines) times += l.find(want) != std::string::npos;
+    EXPECT_EQ(times, h.times) << h.object << " " << h.clip;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTreatment, StepSounds, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SoundCase>& i) { return std::string(i.param.scene); });
+
+}  // namespace
+}  // namespace sw
