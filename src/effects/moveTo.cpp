@@ -44,7 +44,9 @@ void moveTo::startMotion() {
   const Vec3 v = motionValue(gameObject());
   auto& tweens = engine().tweens();
   if (MoveByFlag) tweens.start(gameObject(), move(TweenKind::MoveBy, v, time, LoopMode::None));
-  else if (MoveByFlagInLoop) tweens.start(gameObject(), move(TweenKind::MoveBy, v, time, LoopMode::PingPong));
+  // A bob is about the object's own place: in its parent's space, so that it goes along when
+  // the parent moves (a hint arrow on a tray that slides in).
+  else if (MoveByFlagInLoop) tweens.start(gameObject(), inLocalSpace(move(TweenKind::MoveBy, v, time, LoopMode::PingPong)));
   else if (MoveToFlagInLoop) tweens.start(gameObject(), move(TweenKind::MoveTo, moveToValue(gameObject()), time, LoopMode::PingPong));
   else if (MoveToFlag) tweens.start(gameObject(), move(TweenKind::MoveTo, moveToValue(gameObject()), time, LoopMode::None));
 }

@@ -88,6 +88,32 @@ TEST_F(MoveComponentsTest, MotionSelectionTakesTheFirstFlagThatApplies) {
 // middle of a step the tween has already begun when the start step asks again, so a second,
 // non-identical request would restart it from where it got to: a move-by would overshoot and
 // a move-to would arrive a frame late.
+// A hint arrow bobs on a tray that slides in: the bob goes along with the tray and stays
+// about its own place on it.
+TEST_F(MoveComponentsTest, ABobInALoopFollowsItsParent) {
+  GameObject& tray = object("Tray", {10, -3, 0});
+  GameObject& arrow = object("Arrow", {0, 1, 0}, &tray);
+  add<moveTo>(arrow, [](moveTo& m) {
+    m.MoveByFlagInLoop = true;
+    m.xPos = 0;
+    m.yPos = 0.2f;
+    m.time = 0.5f;
+  });
+  TweenRequest slide;
+  slide.kind = TweenKind::MoveTo;
+  slide.value = {-5, -3, 0};
+  slide.axes = AxisXY;
+  slide.duration = 1;
+  engine.tweens().start(tray, slide);
+  for (int i = 0; i < 12; ++i) {
+    seconds(0.25);
+    const Vec3 t = tray.position(), a = arrow.position();
+    EXPECT_NEAR(a.x, t.x, 1e-3f) << "after " << (i + 1) * 0.25 << " s";
+    EXPECT_GE(a.y - t.y, 1 - 1e-3f);
+    EXPECT_LE(a.y - t.y, 1.2f + 1e-3f);
+  }
+}
+
 TEST_F(MoveComponentsTest, FirstActivationMidStepMovesOnce) {
   struct Case {
     const char* name;
