@@ -14,16 +14,11 @@
 #include <string>
 
 #include "../support/Files.h"
-#include "../support/TempDir.h"
-#include "app/GameApp.h"
+#include "../support/PlayWalkthrough.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/ScriptCommands.h"
-#include "platform/headless/ScriptParser.h"
-#include "platform/headless/ScriptRunner.h"
 #include "platform/headless/Shots.h"
-#include "platform/headless/Walkthrough.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/StepHint.h"
 
@@ -94,27 +89,8 @@ class HintsForToolsAtHome : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(HintsForToolsAtHome, EveryToolAHintWaitsForComesHomeAndEveryTapIsShown) {
   const std::string scene = GetParam();
-  const fs::path file = kAssets / "walkthroughs" / (scene + ".txt");
-  const std::string text = testing::readFile(file);
-  const auto header = headless::readWalkthroughHeader(text);
-  headless::ParseError perr;
-  const auto script = headless::parseScript(text, file.string(), headless::ScriptCommands::instance(), perr);
-  ASSERT_TRUE(script) << perr.message;
-  testing::TempDir data{"sw-hints"};
-  AppOptions options;
-  options.assetRoot = kAssets;
-  options.dataDir = data.path();
-  if (!header.config.empty()) options.configFile = kAssets / "walkthroughs" / "config" / (header.config + ".json");
-  options.firstScene = scene;
-  GameApp app(options);
-  app.engine().trace().setSink([](const std::string&) {});
-  std::string error;
-  ASSERT_TRUE(app.boot(error)) << error;
   HintWatch watch(scene);
-  headless::ScriptRunner runner(app.engine());
-  runner.setShots(&watch);
-  EXPECT_NE(runner.run(*script), headless::ScriptRunner::Outcome::Failed);
-  app.shutdown();
+  testing::playWalkthrough(scene, &watch);
   std::string never;
   for (const auto& [name, seen] : watch.shown)
     if (!seen) {
@@ -123,6 +99,7 @@ TEST_P(HintsForToolsAtHome, EveryToolAHintWaitsForComesHomeAndEveryTapIsShown) {
         never += " (ready last at " + std::to_string(at->second.x) + ", " + std::to_string(at->second.y) + ")";
     }
   EXPECT_TRUE(never.empty()) << "never home for:" << never;
+  const std::string text = testing::readFile(kAssets / "walkthroughs" / (scene + ".txt"));
   const std::regex tap(R"re(^tap\s+"?([^"\s]+))re", std::regex::multiline);
   std::set<std::string> unhinted;
   for (auto m = std::sregex_iterator(text.begin(), text.end(), tap); m != std::sregex_iterator(); ++m) {

@@ -15,16 +15,12 @@
 #include <vector>
 
 #include "../support/Files.h"
-#include "../support/TempDir.h"
-#include "app/GameApp.h"
+#include "../support/PlayWalkthrough.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
 #include "platform/components/ScreenAnchor.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/ScriptCommands.h"
-#include "platform/headless/ScriptParser.h"
-#include "platform/headless/ScriptRunner.h"
 #include "platform/headless/Shots.h"
 #include "platform/headless/Walkthrough.h"
 #include "platform/scene/SceneManager.h"
@@ -196,30 +192,9 @@ class ScreenShapes : public ::testing::TestWithParam<ShapeRun> {};
 
 TEST_P(ScreenShapes, BackgroundFillsNothingParkedShowsButtonsInsideTheSafeArea) {
   const ShapeRun& run = GetParam();
-  const fs::path file = kAssets / "walkthroughs" / (run.walkthrough + ".txt");
-  const std::string text = testing::readFile(file);
-  const auto header = headless::readWalkthroughHeader(text);
-  headless::ParseError perr;
-  const auto script = headless::parseScript(text, file.string(), headless::ScriptCommands::instance(), perr);
-  ASSERT_TRUE(script) << perr.message;
-
-  testing::TempDir data{"sw-shapes"};
-  AppOptions options;
-  options.assetRoot = kAssets;
-  options.dataDir = data.path();
-  if (!header.config.empty()) options.configFile = kAssets / "walkthroughs" / "config" / (header.config + ".json");
-  options.firstScene = run.walkthrough;
-  GameApp app(options);
-  app.engine().trace().setSink([](const std::string&) {});
-  std::string error;
-  ASSERT_TRUE(app.boot(error)) << error;
   ShapeChecker checker(run.walkthrough, run.shape);
-  checker.beforeStep(app.engine());
-  headless::ScriptRunner runner(app.engine());
-  runner.setShots(&checker);
   // The walkthrough aims at objects, not at screen points, so it plays on any shape.
-  EXPECT_NE(runner.run(*script), headless::ScriptRunner::Outcome::Failed);
-  app.shutdown();
+  testing::playWalkthrough(run.walkthrough, &checker, [&](Engine& engine) { checker.beforeStep(engine); });
   std::string all;
   for (const auto& f : checker.faults()) all += "\n  " + f;
   EXPECT_TRUE(checker.faults().empty()) << checker.faults().size() << " faults:" << all;

@@ -8,13 +8,8 @@
 #include <vector>
 
 #include "../support/Files.h"
-#include "../support/TempDir.h"
-#include "app/GameApp.h"
+#include "../support/PlayWalkthrough.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/ScriptCommands.h"
-#include "platform/headless/ScriptParser.h"
-#include "platform/headless/ScriptRunner.h"
-#include "platform/headless/Walkthrough.h"
 
 namespace sw {
 namespace {
@@ -54,37 +49,11 @@ const SoundCase kCases[] = {
     {"BloodTest", {{"BloodBottle", "cap_pop", 1}}},
 };
 
-/// The trace of the scene's walkthrough, played to its end.
-std::vector<std::string> playWalkthrough(const std::string& scene) {
-  const fs::path file = kAssets / "walkthroughs" / (scene + ".txt");
-  const std::string text = testing::readFile(file);
-  const auto header = headless::readWalkthroughHeader(text);
-  headless::ParseError perr;
-  const auto script = headless::parseScript(text, file.string(), headless::ScriptCommands::instance(), perr);
-  EXPECT_TRUE(script) << perr.message;
-  std::vector<std::string> lines;
-  if (!script) return lines;
-  testing::TempDir data{"sw-sounds"};
-  AppOptions options;
-  options.assetRoot = kAssets;
-  options.dataDir = data.path();
-  if (!header.config.empty()) options.configFile = kAssets / "walkthroughs" / "config" / (header.config + ".json");
-  options.firstScene = scene;
-  GameApp app(options);
-  app.engine().trace().setSink([&](const std::string& l) { lines.push_back(l); });
-  std::string error;
-  EXPECT_TRUE(app.boot(error)) << error;
-  headless::ScriptRunner runner(app.engine());
-  EXPECT_NE(runner.run(*script), headless::ScriptRunner::Outcome::Failed);
-  app.shutdown();
-  return lines;
-}
-
 class StepSounds : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(StepSounds, EveryStepsEndIsHeardOnce) {
   const SoundCase& c = GetParam();
-  const std::vector<std::string> lines = playWalkthrough(c.scene);
+  const std::vector<std::string> lines = testing::playWalkthrough(c.scene);
   ASSERT_FALSE(lines.empty());
   for (const std::string& l : lines) {
     EXPECT_EQ(l.find("\"kind\":\"error\""), std::string::npos) << l;

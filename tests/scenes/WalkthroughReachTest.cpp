@@ -18,16 +18,12 @@
 #include <vector>
 
 #include "../support/Files.h"
-#include "../support/TempDir.h"
-#include "app/GameApp.h"
+#include "../support/PlayWalkthrough.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
-#include "platform/headless/ScriptCommands.h"
-#include "platform/headless/ScriptParser.h"
-#include "platform/headless/ScriptRunner.h"
 #include "platform/headless/Shots.h"
 #include "platform/headless/Walkthrough.h"
 #include "platform/input/PointerInput.h"
@@ -301,29 +297,9 @@ class WalkthroughReach : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WalkthroughReach, ToolsRestOnScreenTouchAreasCoverTheirPicturesOneHintAtATime) {
   const std::string scene = GetParam();
-  const fs::path file = kAssets / "walkthroughs" / (scene + ".txt");
-  const std::string text = testing::readFile(file);
-  const auto header = headless::readWalkthroughHeader(text);
-  headless::ParseError perr;
-  const auto script = headless::parseScript(text, file.string(), headless::ScriptCommands::instance(), perr);
-  ASSERT_TRUE(script) << perr.message;
-
-  testing::TempDir data{"sw-reach"};
-  AppOptions options;
-  options.assetRoot = kAssets;
-  options.dataDir = data.path();
-  if (!header.config.empty()) options.configFile = kAssets / "walkthroughs" / "config" / (header.config + ".json");
-  options.firstScene = scene;
-  GameApp app(options);
-  app.engine().trace().setSink([](const std::string&) {});
-  std::string error;
-  ASSERT_TRUE(app.boot(error)) << error;
   const std::string order = testing::readFile(kAssets / "scenes" / "build.json");
   ReachChecker checker(scene, order.find("\"" + scene + "\"") != std::string::npos);
-  headless::ScriptRunner runner(app.engine());
-  runner.setShots(&checker);
-  EXPECT_NE(runner.run(*script), headless::ScriptRunner::Outcome::Failed);
-  app.shutdown();
+  testing::playWalkthrough(scene, &checker);
   std::string all;
   for (const auto& f : checker.faults()) all += "\n  " + f;
   EXPECT_TRUE(checker.faults().empty()) << checker.faults().size() << " faults:" << all;
