@@ -200,6 +200,20 @@ class ReachChecker : public headless::Shots {
         const Vec3 c = o.position();
         const float handX = sr->flipX ? 0.38f : -0.38f;  // a flipped hand points the other way
         pointers.push_back({o.name(), {c.x + (hand ? handX : 0) * s.x, c.y + (hand ? 0.48f : -0.59f) * s.y, 0}});
+        // A hint the child sees whole: a hand cut by the screen's edge points from nowhere.
+        if (const auto size = sizes_.find(sr->sprite); size != sizes_.end() && inGame_) {
+          const float ppu = sr->pixelsPerUnit > 0 ? sr->pixelsPerUnit : 100;
+          const Box2 pic = worldBox(o, {}, size->second.w / ppu * sr->scale.x, size->second.h / ppu * sr->scale.y);
+          // Held for half a second: a hand may ride in on its tool as the tool slides in.
+          int& cut = cut_[o.name()];
+          cut = pic.cut(screen).area() > 0 && !pic.inside(screen, kEdgeSlack) ? cut + 1 : 0;
+          if (cut >= kRestFrames) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "hint cut by the screen's edge (x %.2f..%.2f, y %.2f..%.2f)", pic.x0, pic.x1,
+                          pic.y0, pic.y1);
+            fault(o.name(), buf);
+          }
+        }
       }
       // A tool, whether or not it can be taken now (a used one lying aside counts too), or a
       // button that can be pressed.
@@ -285,6 +299,7 @@ class ReachChecker : public headless::Shots {
   std::map<uint64_t, Found> lastFound_;
   bool wasDown_ = false;             // a finger down at the last step
   std::map<std::string, int> astray_;  // steps each hint has pointed at nothing
+  std::map<std::string, int> cut_;     // steps each hint has been cut by the screen's edge
   Vec3 camera_;  // x, y and half height of the main camera at the last step
   int cameraStill_ = 0;
   std::set<std::string> seen_;
