@@ -1,6 +1,7 @@
 #include "tools/BoneOpener.h"
 
 #include "platform/components/AudioSource.h"
+#include "platform/components/BoxCollider.h"
 #include "platform/core/Engine.h"
 
 namespace sw {
@@ -36,7 +37,12 @@ void BoneOpener::onPointerUp() {
   GameObject& o = gameObject();
   dropHome(kHome);
   pointer->setActive(false);
-  setOwnHint(true);
+  if (opened_) {
+    // Its work is in the bone now: hidden at home it must neither be hinted nor taken again.
+    if (auto* box = o.getComponent<BoxCollider>()) box->setEnabled(false);
+  } else {
+    setOwnHint(true);
+  }
   o.setLocalRotation(Quat::fromZDeg(0));
   o.setLocalScale({1, 1, 1});
 }

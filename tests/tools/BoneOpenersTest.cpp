@@ -125,7 +125,8 @@ TEST_F(BoneOpenersTest, OnePieceTurnsTheBoneBackAndBringsTheDrill) {
   toolTo({-3, 1, 0});
   expectNear(tool->position(), {-3, 1, 0}, "hidden, it still follows", 1e-3f);
   release();
-  EXPECT_TRUE(hint->enabled());
+  EXPECT_FALSE(hint->enabled()) << "its work is done: no pulse calls for it again";
+  EXPECT_FALSE(tool->getComponent<BoxCollider>()->enabled()) << "hidden, it cannot be taken again";
   seconds(0.3);
   expectNear(tool->position(), BoneOpener::kHome, "home again, hidden");
 
