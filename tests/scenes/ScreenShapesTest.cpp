@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../support/Files.h"
+#include "../support/PictureSizes.h"
 #include "../support/PlayWalkthrough.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Camera.h"
@@ -39,23 +40,6 @@ struct Shape {
 };
 
 
-/// Picture sizes in pixels by sprite name, from the SVG headers of the art folder (the
-/// shipped art is all SVG).
-const std::map<std::string, std::pair<float, float>>& pictureSizes() {
-  static const auto sizes = [] {
-    std::map<std::string, std::pair<float, float>> out;
-    const std::regex svg(R"re(<svg[^>]*\bwidth="([0-9.]+)"[^>]*\bheight="([0-9.]+)")re");
-    for (const auto& e : fs::recursive_directory_iterator(kAssets / "art")) {
-      if (!e.is_regular_file() || e.path().extension() != ".svg") continue;
-      const std::string text = testing::readFile(e.path()).substr(0, 600);
-      std::smatch m;
-      if (std::regex_search(text, m, svg)) out[e.path().stem().string()] = {std::stof(m[1]), std::stof(m[2])};
-    }
-    return out;
-  }();
-  return sizes;
-}
-
 struct Box {
   float x0, y0, x1, y1;
   bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
@@ -65,11 +49,11 @@ struct Box {
 };
 
 Box pictureBox(const GameObject& o, const SpriteRenderer& sr) {
-  const auto& sizes = pictureSizes();
+  const auto& sizes = testing::pictureSizes();
   const auto it = sizes.find(sr.sprite);
   if (it == sizes.end()) return {0, 0, 0, 0};
   const float ppu = sr.pixelsPerUnit > 0 ? sr.pixelsPerUnit : 100;
-  const float w = it->second.first / ppu * sr.scale.x, h = it->second.second / ppu * sr.scale.y;
+  const float w = it->second.w / ppu * sr.scale.x, h = it->second.h / ppu * sr.scale.y;
   Box b{1e9f, 1e9f, -1e9f, -1e9f};
   for (float sx : {-0.5f, 0.5f})
     for (float sy : {-0.5f, 0.5f}) {

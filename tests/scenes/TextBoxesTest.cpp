@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/Files.h"
+#include "../support/PictureSizes.h"
 
 namespace sw {
 namespace {
@@ -20,18 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 const fs::path kAssets = fs::path(SW_SOURCE_DIR) / "assets";
-
-std::map<std::string, std::pair<float, float>> pictureSizes() {
-  std::map<std::string, std::pair<float, float>> sizes;
-  const std::regex svg(R"re(<svg[^>]*\bwidth="([0-9.]+)"[^>]*\bheight="([0-9.]+)")re");
-  for (const auto& e : fs::recursive_directory_iterator(kAssets / "art")) {
-    if (e.path().extension() != ".svg") continue;
-    const std::string head = testing::readFile(e.path()).substr(0, 600);
-    std::smatch m;
-    if (std::regex_search(head, m, svg)) sizes[e.path().stem().string()] = {std::stof(m[1]), std::stof(m[2])};
-  }
-  return sizes;
-}
 
 const json* componentOf(const json& object, const std::string& cls) {
   if (!object.contains("components")) return nullptr;
@@ -53,7 +42,7 @@ void walk(const json& object, const json* parent, const std::string& path, const
         sx = (*picture)["scale"][0];
         sy = (*picture)["scale"][1];
       }
-      const float w = size->second.first / 100 * sx, h = size->second.second / 100 * sy;
+      const float w = size->second.w / 100 * sx, h = size->second.h / 100 * sy;
       float bw = 0, bh = 0, tx = 0, ty = 0, ts = 1;
       if (text->contains("box")) {
         bw = (*text)["box"][0];
@@ -75,7 +64,7 @@ void walk(const json& object, const json* parent, const std::string& path, const
 }
 
 TEST(TextBoxes, EveryTextBoxOnAPictureLiesWithinIt) {
-  const auto sizes = pictureSizes();
+  const auto& sizes = testing::pictureSizes();
   std::vector<std::string> faults;
   for (const char* folder : {"scenes", "prefabs"}) {
     for (const auto& e : fs::directory_iterator(kAssets / folder)) {

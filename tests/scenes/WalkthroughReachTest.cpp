@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../support/Files.h"
+#include "../support/PictureSizes.h"
 #include "../support/PlayWalkthrough.h"
 #include "platform/components/BoxCollider.h"
 #include "platform/components/Button.h"
@@ -36,36 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const fs::path kAssets = fs::path(SW_SOURCE_DIR) / "assets";
-
-struct Size {
-  float w = 0, h = 0;
-};
-
-/// Picture sizes in pixels by sprite name, read from the art folder's SVG headers and PNG
-/// headers (the sprite collection is flat by file stem).
-std::map<std::string, Size> pictureSizes() {
-  std::map<std::string, Size> sizes;
-  const std::regex svg(R"re(<svg[^>]*\bwidth="([0-9.]+)"[^>]*\bheight="([0-9.]+)")re");
-  for (const auto& e : fs::recursive_directory_iterator(kAssets / "art")) {
-    if (!e.is_regular_file()) continue;
-    const std::string ext = e.path().extension().string();
-    if (ext == ".svg") {
-      const std::string text = testing::readFile(e.path()).substr(0, 600);
-      std::smatch m;
-      if (std::regex_search(text, m, svg)) sizes[e.path().stem().string()] = {std::stof(m[1]), std::stof(m[2])};
-    } else if (ext == ".png") {
-      const std::string head = testing::readFile(e.path()).substr(0, 24);
-      if (head.size() < 24) continue;
-      auto be = [&](int at) {
-        return static_cast<float>((static_cast<unsigned char>(head[at]) << 24) |
-                                  (static_cast<unsigned char>(head[at + 1]) << 16) |
-                                  (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]));
-      };
-      sizes[e.path().stem().string()] = {be(16), be(20)};
-    }
-  }
-  return sizes;
-}
 
 struct Box2 {
   float x0, y0, x1, y1;
@@ -91,7 +62,7 @@ Box2 worldBox(const GameObject& o, Vec3 centre, float w, float h) {
 class ReachChecker : public headless::Shots {
  public:
   /// `inGame`: the scene is one a child plays (in the build order), not a demo of the parts.
-  ReachChecker(std::string scene, bool inGame) : scene_(std::move(scene)), sizes_(pictureSizes()), inGame_(inGame) {}
+  ReachChecker(std::string scene, bool inGame) : scene_(std::move(scene)), sizes_(testing::pictureSizes()), inGame_(inGame) {}
 
   void beforeStep(Engine&) override {}
   bool take(Engine&, const std::string&, std::string&) override { return true; }
@@ -291,7 +262,7 @@ class ReachChecker : public headless::Shots {
   }
 
   std::string scene_, engineScene_;
-  std::map<std::string, Size> sizes_;
+  const std::map<std::string, testing::PictureSize>& sizes_;
   std::map<uint64_t, Vec3> last_;
   std::map<uint64_t, int> still_;
   std::map<uint64_t, bool> moving_;  // under a move tween at the last step

@@ -15,9 +15,10 @@ ScreenAnchor::Side ScreenAnchor::side(const std::string& value, const char* low,
 }
 
 void ScreenAnchor::start() {
-  const Side h = side(horizontal, "left", "right"), v = side(vertical, "bottom", "top");
-  if (h == Side::bad || v == Side::bad) {
-    log("screen anchor on \"" + gameObject().name() + "\": unknown side \"" + (h == Side::bad ? horizontal : vertical) +
+  h_ = side(horizontal, "left", "right");
+  v_ = side(vertical, "bottom", "top");
+  if (h_ == Side::bad || v_ == Side::bad) {
+    log("screen anchor on \"" + gameObject().name() + "\": unknown side \"" + (h_ == Side::bad ? horizontal : vertical) +
         "\" (left, right, bottom, top or stretch)");
     released_ = true;
     return;
@@ -47,7 +48,7 @@ void ScreenAnchor::apply() {
   const Camera::Edges screen = cam->screenEdges(safe);
   GameObject& o = gameObject();
   // An axis the anchor does not hold stays the scene's to move (a next button's slide in x).
-  const Side h = side(horizontal, "left", "right"), v = side(vertical, "bottom", "top");
+  const Side h = h_, v = v_;
   // So does the scale, but where the anchor stretches (a button's pulse is its own).
   Vec3 p = o.localPosition(), s = o.localScale();
   if (h != Side::none) p.x = authoredPosition_.x;

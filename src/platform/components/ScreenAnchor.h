@@ -36,6 +36,7 @@ class ScreenAnchor : public Component {
   static Side side(const std::string& value, const char* low, const char* high);
   void apply();
 
+  Side h_ = Side::none, v_ = Side::none;  // the sides, read once at start
   bool begun_ = false;
   bool released_ = false;
   Vec3 authoredPosition_, authoredScale_;  // as the scene laid it out on the stage
